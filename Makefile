@@ -1,0 +1,37 @@
+# Entry points: make test, make demo, make bench, make dist. Each installs what is missing first.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+              -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
+WINERUN = tools/winerun
+
+.PHONY: all deps build test demo bench dist clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+$(BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+# The display and the wineserver start once for the whole run; every test program reuses them.
+test: build
+	$(WINERUN) --session ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS) </dev/null
+
+demo: build
+	$(WINERUN) $(BUILD_DIR)/bin/plughost.exe demo out/demo </dev/null
+
+bench: build
+	$(WINERUN) --session tools/run-benchmarks $(BUILD_DIR)/bin </dev/null
+
+dist: build
+	rm -rf dist/plugins
+	mkdir -p dist/plugins
+	cp $(BUILD_DIR)/bin/plugins/* $(BUILD_DIR)/bin/hostsdk.dll dist/plugins/
+
+clean:
+	rm -rf $(BUILD_DIR) dist out

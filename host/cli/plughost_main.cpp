@@ -1,0 +1,39 @@
+// plughost: the stand-in host on the command line. It loads the real plug-ins and drives them.
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+
+namespace {
+struct Command {
+  const char* name;
+  int (*run)(const Arguments&);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"list", RunListCommand, "list [--plugins DIR]"},
+};
+
+void PrintUsage() {
+  fprintf(stderr, "usage:\n");
+  for (const Command& command : kCommands) fprintf(stderr, "  plughost %s\n", command.usage);
+}
+}  // namespace
+
+int UsageError(const std::string& message) {
+  fprintf(stderr, "plughost: %s\n", message.c_str());
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage();
+    return 2;
+  }
+  Arguments arguments(argv + 2, argv + argc);
+  for (const Command& command : kCommands)
+    if (strcmp(argv[1], command.name) == 0) return command.run(arguments);
+  PrintUsage();
+  return UsageError(std::string("unknown command ") + argv[1]);
+}

@@ -1,0 +1,43 @@
+#include "host.h"
+
+std::string ExecutableFolder() {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, sizeof(path));
+  std::string folder = path;
+  size_t slash = folder.find_last_of("\\/");
+  return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
+
+Host::Host() : scene(recorder), ip(recorder, scene, windows), utilityPanel(recorder) {}
+
+Host::~Host() {
+  // Plug-in objects and pages go while their libraries are still loaded.
+  CloseUtility();
+  windows.DeleteAllRollupPages();
+  scene.ClearSelection();
+}
+
+bool Host::LoadPlugins(const std::string& folder) { return plugins.LoadFolder(folder); }
+
+UtilityObj* Host::OpenUtility(const std::string& stem) {
+  CloseUtility();
+  const LoadedPlugin* plugin = plugins.Find(stem);
+  if (!plugin || plugin->kind != PluginKind::Utility) return nullptr;
+  openUtility = static_cast<UtilityObj*>(plugin->classDesc->Create(FALSE));
+  if (openUtility) openUtility->BeginEditParams(&ip, &utilityPanel);
+  return openUtility;
+}
+
+void Host::CloseUtility() {
+  if (!openUtility) return;
+  openUtility->EndEditParams(&ip, &utilityPanel);
+  openUtility->DeleteThis();
+  openUtility = nullptr;
+}
+
+HWND Host::UtilityPage() const {
+  if (!openUtility || windows.Pages().empty()) return nullptr;
+  return windows.Pages().back().window;
+}

@@ -1,0 +1,55 @@
+// The stand-in host application: windows, scene, interface, loaded plug-ins and the record of
+// host calls, as one object. Tests and plughost.exe make one Host at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host_interface.h"
+#include "host_windows.h"
+#include "hostsdk/utility.h"
+#include "plugin_loader.h"
+#include "recorder.h"
+#include "scene.h"
+
+// The folder of the running program, and the build's plug-in folder beside it.
+std::string ExecutableFolder();
+std::string DefaultPluginFolder();
+
+class HostUtilityPanel : public IUtil {
+ public:
+  explicit HostUtilityPanel(HostCallRecorder& hostRecorder) : recorder(hostRecorder) {}
+  void CloseUtility() override { recorder.Record("CloseUtility"); }
+
+ private:
+  HostCallRecorder& recorder;
+};
+
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Loads the plug-ins of a folder (default: the build's); true when none was refused.
+  bool LoadPlugins(const std::string& folder = DefaultPluginFolder());
+
+  // Opens a loaded utility in the Utilities panel (its descriptor's Create, then
+  // BeginEditParams), closing the one open before. Null when there is no such utility.
+  UtilityObj* OpenUtility(const std::string& stem);
+  void CloseUtility();
+  UtilityObj* OpenedUtility() const { return openUtility; }
+  // The page of the open utility (the last page added), or null.
+  HWND UtilityPage() const;
+
+  HostCallRecorder recorder;
+  PluginLoader plugins;
+  HostWindows windows;
+  Scene scene;
+  HostInterface ip;
+  HostUtilityPanel utilityPanel;
+
+ private:
+  UtilityObj* openUtility = nullptr;
+};

@@ -1,0 +1,135 @@
+#include "host_interface.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+const char* TextOrNull(const char* text) { return text ? text : "null"; }
+
+// "#101" for a numbered template, the name otherwise.
+std::string TemplateName(const char* dialogTemplate) {
+  if (IS_INTRESOURCE(dialogTemplate))
+    return "#" + std::to_string((int)(ULONG_PTR)dialogTemplate);
+  return dialogTemplate;
+}
+}  // namespace
+
+HostInterface::HostInterface(HostCallRecorder& hostRecorder, Scene& hostScene,
+                             HostWindows& hostWindows)
+    : recorder(hostRecorder), scene(hostScene), windows(hostWindows) {}
+
+HWND HostInterface::AddRollupPage(HINSTANCE instance, const char* dialogTemplate,
+                                  DLGPROC dialogProc, const char* title, LPARAM param,
+                                  DWORD flags) {
+  recorder.Record("AddRollupPage", "template=%s title=%s flags=%lu",
+                  TemplateName(dialogTemplate).c_str(), TextOrNull(title), flags);
+  return windows.AddRollupPage(instance, dialogTemplate, dialogProc, title, param);
+}
+
+void HostInterface::DeleteRollupPage(HWND page) {
+  bool known = windows.DeleteRollupPage(page);
+  recorder.Record("DeleteRollupPage", "page=%s", known ? "page" : "unknown");
+}
+
+void HostInterface::RollupMouseMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  recorder.Record("RollupMouseMessage", "message=0x%x wParam=0x%x lParam=0x%lx", message,
+                  (unsigned)wParam, (long)lParam);
+}
+
+void HostInterface::RegisterDlgWnd(HWND window) {
+  recorder.Record("RegisterDlgWnd", "%s", window ? "window" : "null");
+  registeredWindows.push_back(window);
+}
+
+int HostInterface::UnRegisterDlgWnd(HWND window) {
+  recorder.Record("UnRegisterDlgWnd", "%s", window ? "window" : "null");
+  auto found = std::find(registeredWindows.begin(), registeredWindows.end(), window);
+  if (found == registeredWindows.end()) return 0;
+  registeredWindows.erase(found);
+  return 1;
+}
+
+int HostInterface::GetSelNodeCount() { return (int)scene.Selection().size(); }
+
+INode* HostInterface::GetSelNode(int i) {
+  if (i < 0 || i >= GetSelNodeCount()) return nullptr;
+  return scene.Selection()[i];
+}
+
+BOOL HostInterface::ProgressStart(const char* title, BOOL showBar, LPTHREAD_START_ROUTINE worker,
+                                  LPVOID arg) {
+  recorder.Record("ProgressStart", "title=%s showBar=%d", TextOrNull(title), showBar);
+  if (!worker) return FALSE;
+  progressRunning = true;
+  cancelRequested = FALSE;
+  updatesThisRun = 0;
+  worker(arg);
+  return TRUE;
+}
+
+void HostInterface::ProgressUpdate(int percent, BOOL showPercent, const char* title) {
+  recorder.Record("ProgressUpdate", "percent=%d showPercent=%d title=%s", percent, showPercent,
+                  TextOrNull(title));
+  updatesThisRun++;
+  if (cancelAfterUpdate > 0 && updatesThisRun == cancelAfterUpdate) cancelRequested = TRUE;
+}
+
+void HostInterface::ProgressEnd() {
+  recorder.Record("ProgressEnd");
+  progressRunning = false;
+  cancelRequested = FALSE;
+}
+
+void HostInterface::SetCancel(BOOL cancel) {
+  recorder.Record("SetCancel", "%d", cancel);
+  cancelRequested = cancel;
+}
+
+INode* HostInterface::CreateObjectNode(Object* obj) {
+  CStr className;
+  CStr baseName;
+  if (obj) {
+    obj->GetClassName(className);
+    obj->InitNodeName(baseName);
+  }
+  recorder.Record("CreateObjectNode", "object=%s", obj ? className.data() : "null");
+  if (!obj) return nullptr;
+  char name[256];
+  snprintf(name, sizeof(name), "%s%02d", baseName.data(), ++nodesMade);
+  return scene.AddNode(obj, name);
+}
+
+void HostInterface::ForceCompleteRedraw(BOOL doDisabled) {
+  recorder.Record("ForceCompleteRedraw", "doDisabled=%d", doDisabled);
+}
+
+int HostInterface::RedrawViews(TimeValue t, DWORD viewportFlags, ReferenceTarget* change) {
+  recorder.Record("RedrawViews", "t=%d flags=%lu change=%s", t, viewportFlags,
+                  change ? "object" : "null");
+  return 1;
+}
+
+void HostInterface::SuspendAnimate() {
+  recorder.Record("SuspendAnimate", "animate=%d", animateOn ? 1 : 0);
+  suspendedAnimateStates.push_back(animateOn);
+}
+
+void HostInterface::ResumeAnimate() {
+  if (suspendedAnimateStates.empty()) {
+    recorder.Record("ResumeAnimate", "unbalanced");
+    return;
+  }
+  animateOn = suspendedAnimateStates.back();
+  suspendedAnimateStates.pop_back();
+  recorder.Record("ResumeAnimate", "animate=%d", animateOn ? 1 : 0);
+}
+
+void HostInterface::AnimateOn() {
+  recorder.Record("AnimateOn");
+  animateOn = true;
+}
+
+void HostInterface::AnimateOff() {
+  recorder.Record("AnimateOff");
+  animateOn = false;
+}

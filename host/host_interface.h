@@ -1,0 +1,64 @@
+// The host's Interface as plug-ins see it: command panel, selection, progress, scene, redraws
+// and animate mode. Every call whose arguments or order matter is recorded.
+#pragma once
+
+#include <vector>
+
+#include "host_windows.h"
+#include "hostsdk/interface.h"
+#include "recorder.h"
+#include "scene.h"
+
+class HostInterface : public IObjParam {
+ public:
+  HostInterface(HostCallRecorder& recorder, Scene& scene, HostWindows& windows);
+
+  HWND AddRollupPage(HINSTANCE instance, const char* dialogTemplate, DLGPROC dialogProc,
+                     const char* title, LPARAM param, DWORD flags) override;
+  void DeleteRollupPage(HWND page) override;
+  void RollupMouseMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void RegisterDlgWnd(HWND window) override;
+  int UnRegisterDlgWnd(HWND window) override;
+
+  int GetSelNodeCount() override;
+  INode* GetSelNode(int i) override;
+
+  BOOL ProgressStart(const char* title, BOOL showBar, LPTHREAD_START_ROUTINE worker,
+                     LPVOID arg) override;
+  void ProgressUpdate(int percent, BOOL showPercent, const char* title) override;
+  void ProgressEnd() override;
+  BOOL GetCancel() override { return cancelRequested; }
+  void SetCancel(BOOL cancel) override;
+
+  HWND GetMAXHWnd() override { return windows.Main(); }
+
+  TimeValue GetTime() override { return scene.time; }
+  INode* CreateObjectNode(Object* obj) override;
+  void ForceCompleteRedraw(BOOL doDisabled) override;
+  int RedrawViews(TimeValue t, DWORD viewportFlags, ReferenceTarget* change) override;
+
+  void SuspendAnimate() override;
+  void ResumeAnimate() override;
+  void AnimateOn() override;
+  void AnimateOff() override;
+  BOOL IsAnimateOn() override { return animateOn; }
+
+  // For tests and the command line: the user presses the progress bar's cancel button right
+  // after the k-th ProgressUpdate of the next runs (k from 1); 0 disarms.
+  void ArmCancelAfterUpdate(int k) { cancelAfterUpdate = k; }
+  bool InProgress() const { return progressRunning; }
+  const std::vector<HWND>& RegisteredDialogWindows() const { return registeredWindows; }
+
+ private:
+  HostCallRecorder& recorder;
+  Scene& scene;
+  HostWindows& windows;
+  bool progressRunning = false;
+  BOOL cancelRequested = FALSE;
+  int cancelAfterUpdate = 0;
+  int updatesThisRun = 0;
+  bool animateOn = false;
+  std::vector<bool> suspendedAnimateStates;
+  std::vector<HWND> registeredWindows;
+  int nodesMade = 0;
+};

@@ -1,0 +1,46 @@
+// The host's windows: the main window of class "3DSMAX", its "ViewPanel" child where the
+// viewports sit, and the command panel beside it, which holds rollup pages as child dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct RollupPage {
+  HWND window;
+  std::string title;
+};
+
+class HostWindows {
+ public:
+  HostWindows();
+  ~HostWindows();
+  HostWindows(const HostWindows&) = delete;
+  HostWindows& operator=(const HostWindows&) = delete;
+
+  HWND Main() const { return mainWindow; }
+  HWND ViewPanel() const { return viewPanel; }
+  HWND CommandPanel() const { return commandPanel; }
+
+  // Creates `dialogTemplate` of `instance` as a visible child of the command panel, below the
+  // pages already there, and hands `param` to its WM_INITDIALOG. Null when the dialog cannot be
+  // created.
+  HWND AddRollupPage(HINSTANCE instance, const char* dialogTemplate, DLGPROC dialogProc,
+                     const char* title, LPARAM param);
+  // Destroys a page of the command panel; false when `page` is not one.
+  bool DeleteRollupPage(HWND page);
+  void DeleteAllRollupPages();
+  const std::vector<RollupPage>& Pages() const { return pages; }
+
+ private:
+  void StackPages();
+
+  HWND mainWindow = nullptr;
+  HWND viewPanel = nullptr;
+  HWND commandPanel = nullptr;
+  std::vector<RollupPage> pages;
+};
+
+// Pumps the thread's pending messages, so that windows paint.
+void PumpMessages();

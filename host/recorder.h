@@ -1,0 +1,35 @@
+// The record of host calls whose arguments or order the plug-ins' behaviour fixes, made by the
+// host's own interfaces and by the SDK (through its call sink), for tests to assert on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostCall {
+  std::string name;
+  std::string arguments;
+  std::string Line() const { return name + "(" + arguments + ")"; }
+};
+
+class HostCallRecorder {
+ public:
+  // Becomes the SDK's call sink until destroyed.
+  HostCallRecorder();
+  ~HostCallRecorder();
+  HostCallRecorder(const HostCallRecorder&) = delete;
+  HostCallRecorder& operator=(const HostCallRecorder&) = delete;
+
+  void Record(const char* name) { calls.push_back(HostCall{name, ""}); }
+  void Record(const char* name, const char* argumentFormat, ...)
+      __attribute__((format(printf, 3, 4)));
+  void Clear() { calls.clear(); }
+
+  const std::vector<HostCall>& Calls() const { return calls; }
+  // "Name(arguments)" of every call, or of the calls with one of these names, in order.
+  std::vector<std::string> Lines() const;
+  std::vector<std::string> Lines(const std::vector<std::string>& names) const;
+  int Count(const std::string& name) const;
+
+ private:
+  std::vector<HostCall> calls;
+};

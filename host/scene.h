@@ -1,0 +1,106 @@
+// The host's scene: nodes with their objects, materials, the selection and the current time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hostsdk/inode.h"
+
+class HostCallRecorder;
+class Scene;
+
+class HostMaterial : public Mtl {
+ public:
+  explicit HostMaterial(const std::string& materialName) : name(materialName) {}
+  void GetClassName(CStr& s) override { s = "Material"; }
+  const std::string name;
+};
+
+class HostNode : public INode {
+ public:
+  HostNode(Scene& scene, Object* object, const std::string& name);
+  ~HostNode() override;  // releases the object
+
+  ObjectState EvalWorldState(TimeValue t, BOOL evalHidden) override;
+  Object* GetObjectRef() override { return object; }
+  Matrix3 GetNodeTM(TimeValue t, Interval* valid) override;
+  void SetNodeTM(TimeValue t, Matrix3& tm) override;
+  Matrix3 GetObjectTM(TimeValue t, Interval* valid) override;
+  const char* GetName() override { return name.c_str(); }
+  void SetName(const char* newName) override;
+  Mtl* GetMtl() override { return material; }
+  void SetMtl(Mtl* newMaterial) override;
+  Point3 GetObjOffsetPos() override { return offsetPosition; }
+  void SetObjOffsetPos(Point3 p) override;
+  Quat GetObjOffsetRot() override { return offsetRotation; }
+  void SetObjOffsetRot(Quat q) override;
+  ScaleValue GetObjOffsetScale() override { return offsetScale; }
+  void SetObjOffsetScale(ScaleValue sv) override;
+  void CenterPivot(TimeValue t, BOOL moveObject) override;
+  int Delete(TimeValue t, int keepChildPosition) override;
+  int IsFrozen() override { return frozen ? 1 : 0; }
+  int Selected() override;
+  void GetClassName(CStr& s) override { s = "Node"; }
+  RefResult NotifyDependents(Interval changeInterval, PartID partId, RefMessage message,
+                             SClass_ID superclassFilter, BOOL propagate,
+                             RefTargetHandle target) override;
+
+  // For the host and tests: set without recording.
+  void SetFrozen(bool isFrozen) { frozen = isFrozen; }
+  void PlaceNodeTM(const Matrix3& tm) { nodeTM = tm; }
+  void PlaceMaterial(Mtl* newMaterial) { material = newMaterial; }
+  void PlaceObjectOffset(const Point3& p, const Quat& q, const ScaleValue& sv);
+  bool IsDeleted() const { return deleted; }
+  // Replaces the object, releasing the old one.
+  void ReplaceObject(Object* newObject);
+
+ private:
+  friend class Scene;
+  HostCallRecorder& Recorder();
+  Scene& scene;
+  Object* object;
+  std::string name;
+  Matrix3 nodeTM;
+  Point3 offsetPosition;
+  Quat offsetRotation;
+  ScaleValue offsetScale;
+  Mtl* material = nullptr;
+  bool frozen = false;
+  bool deleted = false;
+};
+
+class Scene {
+ public:
+  explicit Scene(HostCallRecorder& recorder);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // A new node that owns `object`.
+  HostNode* AddNode(Object* object, const std::string& name);
+  // Nodes not deleted, in creation order.
+  std::vector<HostNode*> Nodes() const;
+  HostNode* FindNode(const std::string& name) const;  // a live node, or null
+
+  HostMaterial* AddMaterial(const std::string& name);
+
+  // The selection, in the order the nodes were selected.
+  const std::vector<HostNode*>& Selection() const { return selection; }
+  void Select(HostNode* node);
+  void Deselect(HostNode* node);
+  void ClearSelection() { selection.clear(); }
+  bool IsSelected(const HostNode* node) const;
+
+  TimeValue time = 0;
+  HostCallRecorder& recorder;
+
+ private:
+  friend class HostNode;
+  void Remove(HostNode* node);
+
+  // Deleted nodes stay allocated until the scene goes, so that a stale pointer never dangles.
+  std::vector<std::unique_ptr<HostNode>> nodes;
+  std::vector<std::unique_ptr<HostMaterial>> materials;
+  std::vector<HostNode*> selection;
+};

@@ -1,0 +1,10 @@
+// Pictures of host windows as they are shown on screen.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Repaints `window` and its children and writes what the screen shows of it to a PNG file.
+// False when the window or the file cannot be had.
+bool SaveWindowScreenshot(HWND window, const std::string& pngPath);

@@ -1,0 +1,23 @@
+// Everything a plug-in of the host may use.
+#pragma once
+
+#include "bitarray.h"
+#include "bitmap.h"
+#include "classdesc.h"
+#include "cstr.h"
+#include "custom_controls.h"
+#include "debug.h"
+#include "geometry.h"
+#include "graphics.h"
+#include "image_filter.h"
+#include "inode.h"
+#include "interface.h"
+#include "interval.h"
+#include "mesh.h"
+#include "mouse.h"
+#include "object.h"
+#include "scene_io.h"
+#include "table.h"
+#include "types.h"
+#include "utility.h"
+#include "viewport.h"

@@ -1,0 +1,33 @@
+// Facilities of the stand-in host SDK that the real host does not have: they let the stand-in
+// host record what plug-ins ask of the SDK, and let tests make SDK calls fail on purpose.
+// Plug-ins never use this header.
+#pragma once
+
+#include "export.h"
+#include "interface.h"
+
+// Receives every SDK call that is recorded: the call's name and its arguments as text.
+typedef void (*HostCallSink)(void* context, const char* call, const char* arguments);
+HOSTSDK_API void SetHostCallSink(HostCallSink sink, void* context);
+
+// Mesh resize calls that can be made to fail.
+enum MeshResizeCall {
+  MESH_SET_NUM_VERTS,
+  MESH_SET_NUM_FACES,
+  MESH_SET_NUM_TVERTS,
+  MESH_SET_NUM_TVFACES,
+  MESH_SET_NUM_VERTCOL,
+  MESH_SET_NUM_VCFACES,
+  MESH_RESIZE_CALL_COUNT
+};
+// While set, every call of that kind fails as if no memory could be had.
+HOSTSDK_API void SetMeshResizeFailure(MeshResizeCall call, BOOL fail);
+
+// Triangle-mesh objects alive in the process (made and not yet deleted).
+HOSTSDK_API int LiveTriObjectCount();
+
+// The host interface that ImageFilter::Max() returns.
+HOSTSDK_API void SetImageFilterHost(Interface* host);
+
+// User-interface colours that GetUIColor returns (ids 0..63).
+HOSTSDK_API void SetUIColor(int id, Point3 colour);

@@ -1,0 +1,26 @@
+#include "call_record.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "hostsdk/standin.h"
+
+namespace {
+HostCallSink callSink = nullptr;
+void* callSinkContext = nullptr;
+}  // namespace
+
+void SetHostCallSink(HostCallSink sink, void* context) {
+  callSink = sink;
+  callSinkContext = context;
+}
+
+void RecordCall(const char* call, const char* argumentFormat, ...) {
+  if (!callSink) return;
+  char arguments[1024];
+  va_list list;
+  va_start(list, argumentFormat);
+  vsnprintf(arguments, sizeof(arguments), argumentFormat, list);
+  va_end(list);
+  callSink(callSinkContext, call, arguments);
+}

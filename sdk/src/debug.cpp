@@ -1,0 +1,22 @@
+#include "hostsdk/debug.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "call_record.h"
+
+void DebugPrint(const char* format, ...) {
+  char line[1024];
+  va_list list;
+  va_start(list, format);
+  vsnprintf(line, sizeof(line), format ? format : "", list);
+  va_end(list);
+  OutputDebugStringA(line);
+  RecordCall("DebugPrint", "%s", line);
+}
+
+void assert1(int line, const char* file) {
+  RecordCall("assert1", "%s:%d", file ? file : "?", line);
+}

@@ -1,0 +1,233 @@
+#include "hostsdk/mesh.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "call_record.h"
+#include "hostsdk/standin.h"
+
+namespace {
+bool resizeFailures[MESH_RESIZE_CALL_COUNT] = {};
+
+bool ShouldFail(MeshResizeCall call) { return resizeFailures[call]; }
+
+// A new array of `count` elements: the first min(keptCount, count) copied from `old`, the rest
+// default elements. Sets `array` to null for a count of 0. False when memory is short.
+template <class T>
+bool AllocateResized(T*& array, int count, const T* old, int keptCount) {
+  array = nullptr;
+  if (count == 0) return true;
+  if ((size_t)count > SIZE_MAX / sizeof(T)) return false;
+  array = static_cast<T*>(malloc((size_t)count * sizeof(T)));
+  if (!array) return false;
+  int copied = keptCount < count ? keptCount : count;
+  if (!old) copied = 0;
+  if (copied > 0) memcpy(array, old, (size_t)copied * sizeof(T));
+  for (int i = copied; i < count; i++) new (&array[i]) T();
+  return true;
+}
+
+template <class T>
+bool ResizeArray(T*& array, int& allocatedCount, int count, bool keep) {
+  if (count < 0) return false;
+  T* resized;
+  if (!AllocateResized(resized, count, array, keep ? allocatedCount : 0)) return false;
+  free(array);
+  array = resized;
+  allocatedCount = count;
+  return true;
+}
+
+template <class T>
+bool CopyArray(T*& array, const T* source, int count) {
+  return AllocateResized(array, source ? count : 0, source, count);
+}
+}  // namespace
+
+void SetMeshResizeFailure(MeshResizeCall call, BOOL fail) {
+  if (call < 0 || call >= MESH_RESIZE_CALL_COUNT) return;
+  resizeFailures[call] = fail != FALSE;
+}
+
+Mesh::Mesh()
+    : numVerts(0), numFaces(0), verts(nullptr), faces(nullptr), numTVerts(0), tVerts(nullptr),
+      tvFace(nullptr), numCVerts(0), vertCol(nullptr), vcFace(nullptr), faceNormals(nullptr),
+      normalFaceCount(0), vertexNormals(nullptr), normalVertexCount(0), tvFaceCount(0),
+      vcFaceCount(0) {}
+
+Mesh::Mesh(const Mesh& other) : Mesh() { CopyFrom(other); }
+
+Mesh::~Mesh() { FreeAll(); }
+
+Mesh& Mesh::operator=(const Mesh& other) {
+  if (this != &other) {
+    FreeAll();
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+// Copies every array; an array that cannot be had stays empty with a count of 0.
+void Mesh::CopyFrom(const Mesh& other) {
+  if (CopyArray(verts, other.verts, other.numVerts)) numVerts = verts ? other.numVerts : 0;
+  if (CopyArray(faces, other.faces, other.numFaces)) numFaces = faces ? other.numFaces : 0;
+  if (CopyArray(tVerts, other.tVerts, other.numTVerts)) numTVerts = tVerts ? other.numTVerts : 0;
+  if (CopyArray(tvFace, other.tvFace, other.tvFaceCount)) tvFaceCount = tvFace ? other.tvFaceCount : 0;
+  if (CopyArray(vertCol, other.vertCol, other.numCVerts)) numCVerts = vertCol ? other.numCVerts : 0;
+  if (CopyArray(vcFace, other.vcFace, other.vcFaceCount)) vcFaceCount = vcFace ? other.vcFaceCount : 0;
+  vertSel = other.vertSel;
+  faceSel = other.faceSel;
+}
+
+void Mesh::FreeAll() {
+  free(verts);
+  free(faces);
+  free(tVerts);
+  free(tvFace);
+  free(vertCol);
+  free(vcFace);
+  verts = nullptr;
+  faces = nullptr;
+  tVerts = nullptr;
+  tvFace = nullptr;
+  vertCol = nullptr;
+  vcFace = nullptr;
+  numVerts = numFaces = numTVerts = numCVerts = tvFaceCount = vcFaceCount = 0;
+  vertSel.SetSize(0);
+  faceSel.SetSize(0);
+  DropNormals();
+}
+
+BOOL Mesh::setNumVerts(int count, BOOL keep, BOOL synchSel) {
+  if (ShouldFail(MESH_SET_NUM_VERTS) || count < 0) return FALSE;
+  Point3* resized;
+  if (!AllocateResized(resized, count, verts, keep ? numVerts : 0)) return FALSE;
+  if (synchSel && !vertSel.SetSize(count, keep)) {
+    free(resized);
+    return FALSE;
+  }
+  free(verts);
+  verts = resized;
+  numVerts = count;
+  DropNormals();
+  return TRUE;
+}
+
+BOOL Mesh::setNumFaces(int count, BOOL keep, BOOL synchSel) {
+  if (ShouldFail(MESH_SET_NUM_FACES) || count < 0) return FALSE;
+  Face* resizedFaces;
+  TVFace* resizedTVFaces = nullptr;
+  TVFace* resizedVCFaces = nullptr;
+  bool allocated = AllocateResized(resizedFaces, count, faces, keep ? numFaces : 0);
+  if (allocated && tvFace)
+    allocated = AllocateResized(resizedTVFaces, count, tvFace, keep ? tvFaceCount : 0);
+  if (allocated && vcFace)
+    allocated = AllocateResized(resizedVCFaces, count, vcFace, keep ? vcFaceCount : 0);
+  if (allocated && synchSel) allocated = faceSel.SetSize(count, keep);
+  if (!allocated) {
+    free(resizedFaces);
+    free(resizedTVFaces);
+    free(resizedVCFaces);
+    return FALSE;
+  }
+  free(faces);
+  faces = resizedFaces;
+  numFaces = count;
+  if (tvFace) {
+    free(tvFace);
+    tvFace = resizedTVFaces;
+    tvFaceCount = count;
+  }
+  if (vcFace) {
+    free(vcFace);
+    vcFace = resizedVCFaces;
+    vcFaceCount = count;
+  }
+  DropNormals();
+  return TRUE;
+}
+
+BOOL Mesh::setNumTVerts(int count, BOOL keep) {
+  if (ShouldFail(MESH_SET_NUM_TVERTS)) return FALSE;
+  return ResizeArray(tVerts, numTVerts, count, keep) ? TRUE : FALSE;
+}
+
+BOOL Mesh::setNumTVFaces(int count, BOOL keep, int oldCount) {
+  if (ShouldFail(MESH_SET_NUM_TVFACES) || count < 0) return FALSE;
+  int kept = keep ? (oldCount < tvFaceCount ? oldCount : tvFaceCount) : 0;
+  TVFace* resized;
+  if (!AllocateResized(resized, count, tvFace, kept)) return FALSE;
+  free(tvFace);
+  tvFace = resized;
+  tvFaceCount = count;
+  return TRUE;
+}
+
+BOOL Mesh::setNumVertCol(int count, BOOL keep) {
+  if (ShouldFail(MESH_SET_NUM_VERTCOL)) return FALSE;
+  return ResizeArray(vertCol, numCVerts, count, keep) ? TRUE : FALSE;
+}
+
+BOOL Mesh::setNumVCFaces(int count, BOOL keep, int oldCount) {
+  if (ShouldFail(MESH_SET_NUM_VCFACES) || count < 0) return FALSE;
+  int kept = keep ? (oldCount < vcFaceCount ? oldCount : vcFaceCount) : 0;
+  TVFace* resized;
+  if (!AllocateResized(resized, count, vcFace, kept)) return FALSE;
+  free(vcFace);
+  vcFace = resized;
+  vcFaceCount = count;
+  return TRUE;
+}
+
+void Mesh::buildNormals() {
+  RecordCall("buildNormals", "faces=%d verts=%d", numFaces, numVerts);
+  DropNormals();
+  if (!AllocateResized(faceNormals, numFaces, static_cast<Point3*>(nullptr), 0)) return;
+  if (!AllocateResized(vertexNormals, numVerts, static_cast<Point3*>(nullptr), 0)) {
+    free(faceNormals);
+    faceNormals = nullptr;
+    return;
+  }
+  normalFaceCount = faceNormals ? numFaces : 0;
+  normalVertexCount = vertexNormals ? numVerts : 0;
+  for (int f = 0; f < normalFaceCount; f++) {
+    const DWORD* v = faces[f].v;
+    if (v[0] >= (DWORD)numVerts || v[1] >= (DWORD)numVerts || v[2] >= (DWORD)numVerts) continue;
+    Point3 normal = Normalize(CrossProd(verts[v[1]] - verts[v[0]], verts[v[2]] - verts[v[0]]));
+    faceNormals[f] = normal;
+    for (int corner = 0; corner < 3; corner++) vertexNormals[v[corner]] += normal;
+  }
+  for (int i = 0; i < normalVertexCount; i++) vertexNormals[i] = Normalize(vertexNormals[i]);
+}
+
+Point3 Mesh::getFaceNormal(int f) const {
+  if (f < 0 || f >= normalFaceCount) return Point3();
+  return faceNormals[f];
+}
+
+Point3 Mesh::getVertexNormal(int v) const {
+  if (v < 0 || v >= normalVertexCount) return Point3();
+  return vertexNormals[v];
+}
+
+void Mesh::InvalidateGeomCache() {
+  RecordCall("InvalidateGeomCache", "faces=%d verts=%d", numFaces, numVerts);
+  DropNormals();
+}
+
+void Mesh::DropNormals() {
+  free(faceNormals);
+  free(vertexNormals);
+  faceNormals = nullptr;
+  vertexNormals = nullptr;
+  normalFaceCount = 0;
+  normalVertexCount = 0;
+}
+
+Box3 Mesh::getBoundingBox() {
+  Box3 box;
+  for (int i = 0; i < numVerts; i++) box += verts[i];
+  return box;
+}

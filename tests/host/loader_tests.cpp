@@ -1,0 +1,80 @@
+// The plug-in loader against small fixture libraries, and plughost list on the command line.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host.h"
+#include "run_program.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+std::string FixtureFolder(const char* name) { return ExecutableFolder() + "\\fixtures\\" + name; }
+
+std::string ReasonFor(const PluginLoader& loader, const std::string& fileName) {
+  for (const RefusedPlugin& refused : loader.Refused())
+    if (refused.fileName == fileName) return refused.reason;
+  return "(not refused)";
+}
+}  // namespace
+
+TEST(PluginLoader, RefusesWrongVersionAndOrdinalsAndLoadsTheRest) {
+  PluginLoader loader;
+  EXPECT_FALSE(loader.LoadFolder(FixtureFolder("mixed")));
+  ASSERT_EQ(loader.Loaded().size(), 1u);
+  const LoadedPlugin& good = loader.Loaded()[0];
+  EXPECT_EQ(good.fileName, "good.dlu");
+  EXPECT_EQ(good.kind, PluginKind::Utility);
+  EXPECT_EQ(good.LibVersion(), 0x0BB80700u);
+  EXPECT_STREQ(good.classDesc->ClassName(), "Fixture");
+  EXPECT_EQ(loader.Refused().size(), 2u);
+  EXPECT_EQ(ReasonFor(loader, "wrongversion.dlu"), "version 0x0BB80600, expected 0x0BB80700");
+  EXPECT_EQ(ReasonFor(loader, "wrongordinals.dlu"), "LibClassDesc is not at ordinal 3");
+}
+
+TEST(PluginLoader, RefusesMissingExportsWrongKindsAndNoDescriptor) {
+  PluginLoader loader;
+  EXPECT_FALSE(loader.LoadFolder(FixtureFolder("refusals")));
+  EXPECT_TRUE(loader.Loaded().empty());
+  EXPECT_EQ(ReasonFor(loader, "noversion.dlo"), "does not export LibVersion");
+  EXPECT_EQ(ReasonFor(loader, "wrongkind.flt"),
+            "class superclass 0x00001020 is not a image filter (0x00000E00)");
+  EXPECT_EQ(ReasonFor(loader, "nodescriptor.dlu"), "LibClassDesc(0) returned no class descriptor");
+}
+
+TEST(PluginLoader, RefusedLibrariesAreUnloaded) {
+  {
+    PluginLoader loader;
+    loader.LoadFolder(FixtureFolder("mixed"));
+    EXPECT_EQ(GetModuleHandleA("wrongversion.dlu"), nullptr);
+    EXPECT_NE(GetModuleHandleA("good.dlu"), nullptr);
+  }
+  EXPECT_EQ(GetModuleHandleA("good.dlu"), nullptr) << "the loader unloads what it loaded";
+}
+
+TEST(PluginLoader, FilesThatAreNoPluginsAreRefused) {
+  PluginLoader loader;
+  EXPECT_FALSE(loader.LoadFile(ExecutableFolder() + "\\hostsdk.dll"));
+  EXPECT_FALSE(loader.LoadFile(ExecutableFolder() + "\\missing.dlu"));
+  EXPECT_EQ(ReasonFor(loader, "hostsdk.dll"), "the file extension names no plug-in kind");
+  EXPECT_THAT(ReasonFor(loader, "missing.dlu"), HasSubstr("cannot be loaded"));
+}
+
+TEST(PlughostList, PrintsTheGoodLibraryAndTwoRefusalsAndExitsOne) {
+  ProgramRun run = RunProgram("plughost.exe list --plugins fixtures\\mixed");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("good.dlu  kind=utility  description=\"Loader fixture\"  "
+                                    "class=\"Fixture\"  category=\"Fixtures\"  superclass=0x1020  "
+                                    "classid=0x11111111,0x22222222  version=0x0BB80700"));
+  EXPECT_THAT(run.output,
+              HasSubstr("refused wrongversion.dlu: version 0x0BB80600, expected 0x0BB80700"));
+  EXPECT_THAT(run.output, HasSubstr("refused wrongordinals.dlu: LibClassDesc is not at ordinal 3"));
+}
+
+TEST(PlughostList, BadUsageExitsTwoWithAMessage) {
+  ProgramRun run = RunProgram("plughost.exe list --frobnicate");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.errors, HasSubstr("plughost: list: unexpected argument --frobnicate"));
+  EXPECT_EQ(RunProgram("plughost.exe").exitCode, 2);
+  EXPECT_EQ(RunProgram("plughost.exe nonsense").exitCode, 2);
+}

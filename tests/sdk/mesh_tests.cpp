@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "hostsdk/mesh.h"
+#include "hostsdk/standin.h"
+#include "mesh_builders.h"
+#include "recorder.h"
+
+namespace {
+// Makes one kind of resize call fail for the length of a scope.
+class ResizeFailure {
+ public:
+  explicit ResizeFailure(MeshResizeCall resizeCall) : call(resizeCall) {
+    SetMeshResizeFailure(call, TRUE);
+  }
+  ~ResizeFailure() { SetMeshResizeFailure(call, FALSE); }
+
+ private:
+  MeshResizeCall call;
+};
+}  // namespace
+
+TEST(Face, RecordLayoutAndMaterialId) {
+  static_assert(sizeof(Face) == 20, "");
+  Face face;
+  face.setVerts(1, 2, 3);
+  face.setSmGroup(0x80000001u);
+  face.setEdgeVisFlags(EDGE_A | EDGE_C);
+  face.setMatID(4095);
+  EXPECT_EQ(face.getMatID(), 4095);
+  EXPECT_EQ(face.flags, (4095u << 16) | EDGE_A | EDGE_C);
+  face.setMatID(65535);
+  EXPECT_EQ(face.getMatID(), 65535);
+  EXPECT_EQ(face.getEdgeVisFlags(), EDGE_A | EDGE_C) << "the material ID leaves the edge bits alone";
+  EXPECT_EQ(face.smGroup, 0x80000001u);
+}
+
+TEST(Mesh, ResizeCallsReportTheirResult) {
+  Mesh mesh;
+  EXPECT_TRUE(mesh.setNumVerts(4));
+  EXPECT_TRUE(mesh.setNumFaces(2));
+  EXPECT_TRUE(mesh.setNumTVerts(3));
+  EXPECT_TRUE(mesh.setNumTVFaces(2));
+  EXPECT_TRUE(mesh.setNumVertCol(4));
+  EXPECT_TRUE(mesh.setNumVCFaces(2));
+  EXPECT_EQ(mesh.vertSel.GetSize(), 4);
+  EXPECT_EQ(mesh.faceSel.GetSize(), 2);
+
+  EXPECT_FALSE(mesh.setNumVerts(-1));
+  EXPECT_FALSE(mesh.setNumFaces(-1));
+  EXPECT_FALSE(mesh.setNumTVerts(-1));
+  EXPECT_FALSE(mesh.setNumTVFaces(-1));
+  EXPECT_FALSE(mesh.setNumVertCol(-1));
+  EXPECT_FALSE(mesh.setNumVCFaces(-1));
+  EXPECT_FALSE(mesh.setNumFaces(0x7FFFFFFF)) << "more than the address space";
+  EXPECT_EQ(mesh.numVerts, 4);
+  EXPECT_EQ(mesh.numFaces, 2);
+  EXPECT_EQ(mesh.numTVerts, 3);
+  EXPECT_EQ(mesh.numCVerts, 4);
+  EXPECT_EQ(mesh.getNumTVFaces(), 2);
+}
+
+TEST(Mesh, AFailedResizeLeavesTheArrayAsItWas) {
+  Mesh mesh = MakeMesh(3, {{0, 1, 2, 5}});
+  mesh.setNumVertCol(3);
+  mesh.vertCol[2] = Point3(1.0f, 1.0f, 1.0f);
+  {
+    ResizeFailure failure(MESH_SET_NUM_VERTCOL);
+    EXPECT_FALSE(mesh.setNumVertCol(10, FALSE));
+  }
+  EXPECT_EQ(mesh.numCVerts, 3);
+  EXPECT_EQ(mesh.vertCol[2], Point3(1.0f, 1.0f, 1.0f));
+  {
+    ResizeFailure failure(MESH_SET_NUM_VCFACES);
+    EXPECT_FALSE(mesh.setNumVCFaces(1));
+  }
+  EXPECT_EQ(mesh.vcFace, nullptr);
+  EXPECT_TRUE(mesh.setNumVertCol(10, FALSE)) << "the failure lasts only while it is set";
+}
+
+TEST(Mesh, KeepPreservesEntriesAndNewOnesAreDefaults) {
+  Mesh mesh = MakeMesh(3, {{0, 1, 2, 7}});
+  mesh.faceSel.Set(0);
+  ASSERT_TRUE(mesh.setNumFaces(2, TRUE));
+  EXPECT_EQ(mesh.faces[0].getMatID(), 7);
+  EXPECT_EQ(mesh.faces[0].v[2], 2u);
+  EXPECT_EQ(mesh.faces[1].getMatID(), 0);
+  EXPECT_EQ(mesh.faces[1].flags, EDGE_ALL);
+  EXPECT_EQ(mesh.faceSel[0], 1);
+  ASSERT_TRUE(mesh.setNumVerts(5, TRUE));
+  EXPECT_EQ(mesh.verts[2], Point3(2.0f, 4.0f, 6.0f));
+  EXPECT_EQ(mesh.verts[4], Point3());
+  ASSERT_TRUE(mesh.setNumFaces(2, FALSE));
+  EXPECT_EQ(mesh.faces[0].getMatID(), 0);
+}
+
+TEST(Mesh, TextureAndColourFacesFollowTheFaceCount) {
+  Mesh mesh = MakeMesh(3, {{0, 1, 2, 0}});
+  AddTextureFaces(mesh, 3, {TVFace(2, 1, 0)});
+  mesh.setNumVCFaces(1);
+  ASSERT_TRUE(mesh.setNumFaces(3, TRUE));
+  EXPECT_EQ(mesh.getNumTVFaces(), 3);
+  EXPECT_EQ(mesh.getNumVCFaces(), 3);
+  EXPECT_EQ(mesh.tvFace[0].t[0], 2u);
+  ASSERT_TRUE(mesh.setNumTVFaces(0));
+  EXPECT_EQ(mesh.tvFace, nullptr);
+  EXPECT_EQ(mesh.getNumTVFaces(), 0);
+  ASSERT_TRUE(mesh.setNumFaces(1));
+  EXPECT_EQ(mesh.tvFace, nullptr) << "absent texture faces stay absent";
+}
+
+TEST(Mesh, CopiesAreDeep) {
+  Mesh mesh = MakeMesh(3, {{0, 1, 2, 3}});
+  AddTextureFaces(mesh, 2, {TVFace(0, 1, 1)});
+  Mesh copy(mesh);
+  mesh.faces[0].setMatID(9);
+  mesh.tvFace[0].t[0] = 1;
+  EXPECT_EQ(copy.getFaceMtlIndex(0), 3);
+  EXPECT_EQ(copy.tvFace[0].t[0], 0u);
+  EXPECT_EQ(copy.numTVerts, 2);
+  EXPECT_EQ(copy.faceSel.GetSize(), 1);
+}
+
+TEST(Mesh, NormalsSkipFacesWithIndicesPastTheVertices) {
+  HostCallRecorder recorder;
+  Mesh mesh(MakeMesh({Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0)},
+                     {{0, 1, 2, 0}, {0, 1, 99, 0}}));
+  mesh.buildNormals();
+  EXPECT_EQ(mesh.getFaceNormal(0), Point3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(mesh.getFaceNormal(1), Point3());
+  EXPECT_EQ(mesh.getVertexNormal(2), Point3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(recorder.Count("buildNormals"), 1);
+  mesh.InvalidateGeomCache();
+  EXPECT_EQ(mesh.getNumFaceNormals(), 0);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDD_SPINNER_TEST 100
+#define IDC_TEST_EDIT 1100
+#define IDC_TEST_SPINNER 1101
+#define IDC_TEST_SWATCH 1102

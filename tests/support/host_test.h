@@ -1,0 +1,29 @@
+// The test fixture for everything that runs inside the stand-in host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "host.h"
+
+class HostTest : public ::testing::Test {
+ protected:
+  HostTest() : dialogs(host.recorder, host.windows.Main()) {}
+
+  // Loads the build's five plug-ins; fails the test when any is refused.
+  void LoadBuildPlugins();
+
+  // A node named `name` holding an editable mesh copy of `mesh`, selected when asked.
+  HostNode* AddMeshNode(const std::string& name, const Mesh& mesh, bool select = true);
+
+  // The recorded calls with these names, as "Name(arguments)" lines.
+  std::vector<std::string> Calls(const std::vector<std::string>& names) const {
+    return host.recorder.Lines(names);
+  }
+
+  Host host;
+  DialogDriver dialogs;
+};

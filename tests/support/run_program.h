@@ -1,0 +1,14 @@
+// Runs another program of the build (plughost.exe) as a user would from a command prompt.
+#pragma once
+
+#include <string>
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// Runs `commandLine` in the test program's folder and waits for it. exitCode is -1 when the
+// program could not be started.
+ProgramRun RunProgram(const std::string& commandLine);
