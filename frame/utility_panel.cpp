@@ -52,15 +52,7 @@ bool UtilityPanel::ProcessEachSelectedNode() {
   return true;
 }
 
-bool ForwardPanelMouseMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
+void ForwardPanelMouseMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
                               LPARAM lParam) {
-  switch (message) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      if (hostInterface) hostInterface->RollupMouseMessage(dialog, message, wParam, lParam);
-      return true;
-    default:
-      return false;
-  }
+  if (hostInterface) hostInterface->RollupMouseMessage(dialog, message, wParam, lParam);
 }

@@ -41,9 +41,9 @@ class UtilityPanel : public UtilityObj {
   DLGPROC dialogProc;
 };
 
-// The messages every utility page handles alike: the mouse messages that let the user drag the
-// command panel by the page's background go to the host. True when `message` was one of them.
-bool ForwardPanelMouseMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
+// Hands a page's mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) to the host, so that
+// the user can drag the command panel by the page's background.
+void ForwardPanelMouseMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
                               LPARAM lParam);
 
 // The command id of a WM_COMMAND, whatever its notification code.

@@ -9,6 +9,10 @@
 typedef std::vector<std::string> Arguments;
 
 int RunListCommand(const Arguments& arguments);
+int RunCorvaneCommand(const Arguments& arguments);
+int RunDravickCommand(const Arguments& arguments);
+int RunQuillanCommand(const Arguments& arguments);
+int RunDemoCommand(const Arguments& arguments);
 
 // Prints "plughost: message" on stderr and returns 2.
 int UsageError(const std::string& message);

@@ -13,6 +13,12 @@ struct Command {
 
 const Command kCommands[] = {
     {"list", RunListCommand, "list [--plugins DIR]"},
+    {"corvane", RunCorvaneCommand, "corvane IN.obj OUT.obj [--range LO HI] [--json FILE]"},
+    {"dravick", RunDravickCommand, "dravick IN.obj OUTDIR [--keep] [--json FILE]"},
+    {"quillan", RunQuillanCommand,
+     "quillan IN.png OUT --frames C [--frame N] [--start R,G,B] [--end R,G,B] [--mask MASK.png] "
+     "[--block HEX]"},
+    {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 
 void PrintUsage() {

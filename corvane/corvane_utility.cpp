@@ -1,0 +1,81 @@
+#include "corvane_utility.h"
+
+#include "hostsdk/custom_controls.h"
+#include "material_ids.h"
+#include "module.h"
+#include "resource.h"
+
+CorvaneUtility corvaneUtility;
+
+namespace {
+void SetUpSpinner(HWND dialog, int spinnerId, int editId, MtlID id) {
+  ISpinnerControl* spinner = GetISpinner(GetDlgItem(dialog, spinnerId));
+  if (!spinner) return;
+  spinner->SetLimits(1, kMaxMaterialIds, FALSE);
+  spinner->SetScale(1.0f);
+  spinner->SetValue((int)id + 1, FALSE);
+  spinner->LinkToEdit(GetDlgItem(dialog, editId), EDITTYPE_POS_INT);
+  ReleaseISpinner(spinner);
+}
+
+// The ID a spinner shows, counted from 0 and kept in 16 bits.
+MtlID SpinnerId(HWND dialog, int spinnerId) {
+  ISpinnerControl* spinner = GetISpinner(GetDlgItem(dialog, spinnerId));
+  if (!spinner) return 0;
+  MtlID id = (MtlID)(spinner->GetIVal() - 1);
+  ReleaseISpinner(spinner);
+  return id;
+}
+}  // namespace
+
+CorvaneUtility::CorvaneUtility() : UtilityPanel(DialogProc) {}
+
+void CorvaneUtility::SetUpSpinners(HWND dialog) {
+  SetUpSpinner(dialog, IDC_LOWER_ID_SPINNER, IDC_LOWER_ID_EDIT, lowerId);
+  SetUpSpinner(dialog, IDC_UPPER_ID_SPINNER, IDC_UPPER_ID_EDIT, upperId);
+}
+
+// The members keep the ordered pair; the spinners go on showing what the user set.
+void CorvaneUtility::ReadSpinners(HWND dialog) {
+  lowerId = SpinnerId(dialog, IDC_LOWER_ID_SPINNER);
+  upperId = SpinnerId(dialog, IDC_UPPER_ID_SPINNER);
+  if (upperId < lowerId) {
+    MtlID swapped = lowerId;
+    lowerId = upperId;
+    upperId = swapped;
+  }
+}
+
+void CorvaneUtility::RunOnSelection() { RunUnderProgress(ProcessSelectedNodes); }
+
+DWORD WINAPI CorvaneUtility::ProcessSelectedNodes(LPVOID) {
+  corvaneUtility.ProcessEachSelectedNode();
+  return 0;
+}
+
+INT_PTR CALLBACK CorvaneUtility::DialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  CorvaneUtility& utility = corvaneUtility;
+  switch (message) {
+    case WM_INITDIALOG:
+      SendDlgItemMessageA(dialog, IDC_VERSION_LABEL, WM_SETTEXT, 0,
+                          reinterpret_cast<LPARAM>(LoadModuleString(IDS_VERSION_LABEL)));
+      utility.SetUpSpinners(dialog);
+      return FALSE;
+    case WM_DESTROY:
+      return TRUE;
+    case WM_COMMAND:
+      if (CommandId(wParam) == IDC_SELECT) utility.RunOnSelection();
+      return TRUE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      ForwardPanelMouseMessage(utility.hostInterface, dialog, message, wParam, lParam);
+      return TRUE;
+    case CC_SPINNER_CHANGE:
+      utility.ReadSpinners(dialog);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}

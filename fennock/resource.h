@@ -1,0 +1,30 @@
+// Resource ids of fennock.dlo.
+#pragma once
+
+// String table
+#define IDS_ROLLUP_TITLE 3
+#define IDS_NODE_NAME 4
+#define IDS_CHANGE_UNDO 6
+#define IDS_CLASS_NAME 10
+#define IDS_LIB_DESCRIPTION 16
+#define IDS_CATEGORY 18
+#define IDS_VERSION_LABEL 19
+
+// Bitmaps
+#define IDB_LOGO 119
+
+// Parameter rollup
+#define IDD_DUMMY_PARAMS 111
+#define IDC_EDGE_LENGTH_EDIT 1013
+#define IDC_AXIS_LENGTH_EDIT 1014
+#define IDC_EDGE_LENGTH_SPINNER 1031
+#define IDC_AXIS_LENGTH_SPINNER 1032
+#define IDC_SHOW_BOUNDING_OBJECT 1046
+#define IDC_OBJECT_COLOR 1057
+#define IDC_OBJECT_TYPE 1058
+#define IDC_SHOW_AXIS_TRIPOD 1061
+#define IDC_VERSION_LABEL 1062
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif

@@ -1,0 +1,7 @@
+// plughost dravick
+#include "commands.h"
+
+int RunDravickCommand(const Arguments&) {
+  // FIXME: not written yet.
+  return UsageError("dravick: not available yet");
+}
