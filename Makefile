@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
               -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
 WINERUN = tools/winerun
+# Each build folder has its own Wine prefix, so that two builds can test at once.
+export WINERUN_HOME = $(abspath $(BUILD_DIR))/wine
 
 .PHONY: all deps build test demo bench dist clean
 

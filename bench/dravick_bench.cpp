@@ -1,0 +1,2 @@
+// FIXME: not written yet.
+int main() { return 0; }

@@ -1,0 +1,100 @@
+#include "cli_support.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+std::string FileStem(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long parsed = strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || !end || *end != 0) return false;
+  if (parsed < minimum || parsed > maximum) return false;
+  value = parsed;
+  return true;
+}
+
+void JsonWriter::Separate() {
+  if (afterKey) {
+    afterKey = false;
+    return;
+  }
+  if (firstInScope.empty()) return;
+  if (!firstInScope.back()) text += ", ";
+  firstInScope.back() = false;
+}
+
+void JsonWriter::BeginObject() {
+  Separate();
+  text += "{";
+  firstInScope.push_back(true);
+}
+
+void JsonWriter::EndObject() {
+  text += "}";
+  firstInScope.pop_back();
+}
+
+void JsonWriter::BeginArray() {
+  Separate();
+  text += "[";
+  firstInScope.push_back(true);
+}
+
+void JsonWriter::EndArray() {
+  text += "]";
+  firstInScope.pop_back();
+}
+
+void JsonWriter::Key(const std::string& name) {
+  String(name);
+  text += ": ";
+  afterKey = true;
+}
+
+void JsonWriter::String(const std::string& value) {
+  Separate();
+  text += '"';
+  for (unsigned char c : value) {
+    switch (c) {
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\n': text += "\\n"; break;
+      case '\r': text += "\\r"; break;
+      case '\t': text += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+          text += escaped;
+        } else {
+          text += (char)c;
+        }
+    }
+  }
+  text += '"';
+}
+
+void JsonWriter::Number(long long value) {
+  Separate();
+  text += std::to_string(value);
+}
+
+void JsonWriter::Bool(bool value) {
+  Separate();
+  text += value ? "true" : "false";
+}
+
+bool JsonWriter::WriteFile(const std::string& path) const {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fputc('\n', file) != EOF;
+  return fclose(file) == 0 && written;
+}

@@ -1,0 +1,34 @@
+// Small pieces the mesh and image commands share.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// "box" for "C:\models\box.obj" or "box.obj".
+std::string FileStem(const std::string& path);
+
+// Reads a decimal integer; false when `text` is not one or is outside [minimum, maximum].
+bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& value);
+
+// A JSON text written piece by piece; strings are escaped.
+class JsonWriter {
+ public:
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  void Key(const std::string& name);
+  void String(const std::string& value);
+  void Number(long long value);
+  void Bool(bool value);
+  const std::string& Text() const { return text; }
+  // Writes the text and a newline to `path`; false when the file cannot be written.
+  bool WriteFile(const std::string& path) const;
+
+ private:
+  void Separate();
+  std::string text;
+  std::vector<bool> firstInScope;  // per open object or array: nothing written in it yet
+  bool afterKey = false;
+};

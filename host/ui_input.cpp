@@ -1,0 +1,19 @@
+#include "ui_input.h"
+
+void ClickControl(HWND dialog, int controlId) {
+  HWND control = GetDlgItem(dialog, controlId);
+  if (control) SendMessageA(control, BM_CLICK, 0, 0);
+}
+
+void TypeIntoEdit(HWND dialog, int editId, const std::string& text) {
+  HWND edit = GetDlgItem(dialog, editId);
+  if (!edit) return;
+  SetWindowTextA(edit, text.c_str());
+  SendMessageA(edit, WM_CHAR, VK_RETURN, 0);
+}
+
+std::string ControlText(HWND dialog, int controlId) {
+  char text[1024] = "";
+  GetDlgItemTextA(dialog, controlId, text, sizeof(text));
+  return text;
+}
