@@ -1,1 +1,109 @@
+// The batch over the selection under the progress bar, as corvane's "Select" runs it, with the
+// "Really Cancel" question answered in every way.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "host_test.h"
+#include "mesh_builders.h"
+#include "ui_input.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+const int kSelectButton = 1002;
+const char* const kQuestion =
+    "MessageBox(text=Really Cancel caption=Question buttons=&Yes,&No icon=question owner=main)";
+}  // namespace
+
+class BatchTest : public HostTest {
+ protected:
+  void SetUp() override {
+    LoadBuildPlugins();
+    ASSERT_NE(host.OpenUtility("corvane"), nullptr);
+    page = host.UtilityPage();
+    ASSERT_NE(page, nullptr);
+  }
+  void SelectNodes(int count) {
+    for (int i = 1; i <= count; i++)
+      AddMeshNode("N" + std::to_string(i), MakeMesh(3, {{0, 1, 2, 0}}));
+    host.recorder.Clear();
+  }
+  // The nodes the per-node operation was called for, in order.
+  std::vector<std::string> NodesProcessed() {
+    std::vector<std::string> names;
+    for (const HostCall& call : host.recorder.Calls())
+      if (call.name == "EvalWorldState") names.push_back(call.arguments.substr(5, 2));
+    return names;
+  }
+  std::vector<std::string> Percents() {
+    std::vector<std::string> percents;
+    for (const HostCall& call : host.recorder.Calls())
+      if (call.name == "ProgressUpdate") percents.push_back(call.arguments);
+    return percents;
+  }
+
+  HWND page = nullptr;
+};
+
+TEST_F(BatchTest, ProgressCountsTheNodesFinishedBeforeEach) {
+  struct Row {
+    int nodes;
+    std::vector<int> percents;
+  };
+  const Row rows[] = {{0, {}}, {1, {0}}, {3, {0, 33, 66}}, {4, {0, 25, 50, 75}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.nodes) + " nodes");
+    host.scene.ClearSelection();
+    SelectNodes(row.nodes);
+    ClickControl(page, kSelectButton);
+    std::vector<std::string> expected;
+    for (int percent : row.percents)
+      expected.push_back("percent=" + std::to_string(percent) + " showPercent=1 title=null");
+    EXPECT_THAT(Percents(), ElementsAreArray(expected));
+    EXPECT_EQ(NodesProcessed().size(), (size_t)row.nodes);
+    EXPECT_THAT(Calls({"ProgressStart", "ProgressEnd"}),
+                ElementsAre("ProgressStart(title=Test showBar=1)", "ProgressEnd()"));
+    EXPECT_EQ(host.recorder.Count("MessageBox"), 0);
+  }
+}
+
+TEST_F(BatchTest, CancelConfirmedWithYesLeavesTheRemainingNodesUntouched) {
+  SelectNodes(5);
+  host.ip.ArmCancelAfterUpdate(2);
+  dialogs.Press(IDYES);
+  ClickControl(page, kSelectButton);
+  EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2"));
+  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kQuestion));
+  EXPECT_EQ(host.recorder.Count("SetCancel"), 0);
+  EXPECT_EQ(host.recorder.Count("ProgressEnd"), 1);
+}
+
+TEST_F(BatchTest, CancelAnsweredNoClearsTheRequestAndGoesOn) {
+  SelectNodes(5);
+  host.ip.ArmCancelAfterUpdate(2);
+  dialogs.Press(IDNO);
+  ClickControl(page, kSelectButton);
+  EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3", "N4", "N5"));
+  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kQuestion, "SetCancel(0)"));
+  EXPECT_EQ(Percents().size(), 5u);
+}
+
+TEST_F(BatchTest, AFailedQuestionIsAskedAgainAfterTheNextNode) {
+  SelectNodes(5);
+  host.ip.ArmCancelAfterUpdate(2);
+  dialogs.FailNext();
+  dialogs.Press(IDYES);
+  ClickControl(page, kSelectButton);
+  EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3"));
+  EXPECT_THAT(Calls({"DialogRefused", "MessageBox", "SetCancel"}),
+              ElementsAre("DialogRefused()", kQuestion));
+}
+
+TEST_F(BatchTest, TheButtonRunsTheCommandWhateverItsNotificationCode) {
+  SelectNodes(1);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kSelectButton, 0x1234), 0);
+  EXPECT_EQ(host.recorder.Count("ProgressStart"), 1);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(1490, EN_CHANGE), 0);
+  EXPECT_EQ(host.recorder.Count("ProgressStart"), 1) << "other commands do nothing";
+}

@@ -1,1 +1,72 @@
+// The utilities' rollup pages: opened by BeginEditParams, closed by EndEditParams, labelled
+// with their versions, and handing the mouse to the host.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "host_test.h"
+#include "ui_input.h"
+
+using ::testing::ElementsAre;
+
+class RollupTest : public HostTest {
+ protected:
+  void SetUp() override { LoadBuildPlugins(); }
+};
+
+TEST_F(RollupTest, PagesOpenWithTheirTitlesAndVersionLabels) {
+  struct Row {
+    const char* stem;
+    const char* title;
+    int versionLabel;  // 0: none
+    const char* version;
+  };
+  const Row rows[] = {{"corvane", "Corvane", 1001, "V 0.3 - 03.08.1999"},
+                      {"dravick", "Dravick", 1003, "V 0.2 - 30.07.1999"},
+                      {"brisvel", "Brisvel 1.0", 0, ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stem);
+    host.recorder.Clear();
+    ASSERT_NE(host.OpenUtility(row.stem), nullptr);
+    HWND page = host.UtilityPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(GetParent(page), host.windows.CommandPanel());
+    EXPECT_TRUE(IsWindowVisible(page));
+    EXPECT_THAT(Calls({"AddRollupPage"}),
+                ElementsAre("AddRollupPage(template=#101 title=" + std::string(row.title) +
+                            " flags=0)"));
+    if (row.versionLabel) {
+      EXPECT_EQ(ControlText(page, row.versionLabel), row.version);
+    }
+    host.CloseUtility();
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_THAT(Calls({"DeleteRollupPage"}), ElementsAre("DeleteRollupPage(page=page)"));
+  }
+}
+
+TEST_F(RollupTest, APageOpensAgainAfterItWasClosed) {
+  for (int opening = 0; opening < 2; opening++) {
+    ASSERT_NE(host.OpenUtility("corvane"), nullptr);
+    EXPECT_EQ(ControlText(host.UtilityPage(), 1001), "V 0.3 - 03.08.1999");
+    host.CloseUtility();
+  }
+  EXPECT_EQ(host.recorder.Count("AddRollupPage"), 2);
+  EXPECT_EQ(host.recorder.Count("DeleteRollupPage"), 2);
+  EXPECT_TRUE(host.windows.Pages().empty());
+}
+
+TEST_F(RollupTest, MouseMessagesOnThePageGoToTheHost) {
+  for (const char* stem : {"corvane", "dravick", "brisvel"}) {
+    SCOPED_TRACE(stem);
+    host.OpenUtility(stem);
+    HWND page = host.UtilityPage();
+    host.recorder.Clear();
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+    SendMessageA(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, 9));
+    SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(3, 9));
+    EXPECT_THAT(Calls({"RollupMouseMessage"}),
+                ElementsAre("RollupMouseMessage(message=0x201 wParam=0x1 lParam=0x40003)",
+                            "RollupMouseMessage(message=0x200 wParam=0x1 lParam=0x90003)",
+                            "RollupMouseMessage(message=0x202 wParam=0x0 lParam=0x90003)"));
+    host.CloseUtility();
+  }
+}
