@@ -25,6 +25,7 @@ test: build
 	$(WINERUN) --session ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS) </dev/null
 
 demo: build
+	mkdir -p out/demo
 	$(WINERUN) $(BUILD_DIR)/bin/plughost.exe demo out/demo </dev/null
 
 bench: build

@@ -8,11 +8,18 @@
 
 typedef std::vector<std::string> Arguments;
 
+struct LoadedPlugin;
+struct RefusedPlugin;
+
 int RunListCommand(const Arguments& arguments);
 int RunCorvaneCommand(const Arguments& arguments);
 int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
 int RunDemoCommand(const Arguments& arguments);
+
+// The line `list` prints for a library, and for a refused one.
+std::string DescribePlugin(const LoadedPlugin& plugin);
+std::string DescribeRefusal(const RefusedPlugin& refused);
 
 // Prints "plughost: message" on stderr and returns 2.
 int UsageError(const std::string& message);

@@ -7,21 +7,28 @@
 
 namespace {
 std::string TextOrNone(const char* text) { return text ? text : "(none)"; }
+}  // namespace
 
-void PrintPlugin(const LoadedPlugin& plugin) {
+std::string DescribePlugin(const LoadedPlugin& plugin) {
   ClassDesc* desc = plugin.classDesc;
   // ClassName and Category may share the library's one string buffer: copy each at once.
   std::string description = TextOrNone(plugin.LibDescription());
   std::string className = TextOrNone(desc->ClassName());
   std::string category = TextOrNone(desc->Category());
   Class_ID id = desc->ClassID();
-  printf("%s  kind=%s  description=\"%s\"  class=\"%s\"  category=\"%s\"  superclass=0x%04lX  "
-         "classid=0x%08lX,0x%08lX  version=0x%08lX\n",
-         plugin.fileName.c_str(), PluginKindName(plugin.kind), description.c_str(),
-         className.c_str(), category.c_str(), desc->SuperClassID(), id.PartA(), id.PartB(),
-         plugin.LibVersion());
+  char line[1024];
+  snprintf(line, sizeof(line),
+           "%s  kind=%s  description=\"%s\"  class=\"%s\"  category=\"%s\"  superclass=0x%04lX  "
+           "classid=0x%08lX,0x%08lX  version=0x%08lX",
+           plugin.fileName.c_str(), PluginKindName(plugin.kind), description.c_str(),
+           className.c_str(), category.c_str(), desc->SuperClassID(), id.PartA(), id.PartB(),
+           plugin.LibVersion());
+  return line;
 }
-}  // namespace
+
+std::string DescribeRefusal(const RefusedPlugin& refused) {
+  return "refused " + refused.fileName + ": " + refused.reason;
+}
 
 int RunListCommand(const Arguments& arguments) {
   std::string folder = DefaultPluginFolder();
@@ -34,8 +41,8 @@ int RunListCommand(const Arguments& arguments) {
   }
   Host host;
   bool allLoaded = host.LoadPlugins(folder);
-  for (const LoadedPlugin& plugin : host.plugins.Loaded()) PrintPlugin(plugin);
+  for (const LoadedPlugin& plugin : host.plugins.Loaded()) printf("%s\n", DescribePlugin(plugin).c_str());
   for (const RefusedPlugin& refused : host.plugins.Refused())
-    printf("refused %s: %s\n", refused.fileName.c_str(), refused.reason.c_str());
+    printf("%s\n", DescribeRefusal(refused).c_str());
   return allLoaded ? 0 : 1;
 }
