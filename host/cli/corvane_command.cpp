@@ -1,7 +1,128 @@
-// plughost corvane
-#include "commands.h"
+// plughost corvane IN.obj OUT.obj [--range LO HI] [--json FILE]
+//
+// Puts the mesh of IN.obj in the scene as a selected editable mesh, opens corvane, sets its two
+// spinners as a user would, presses "Select", and writes the mesh with its vertex colours.
+#include <string>
+#include <vector>
 
-int RunCorvaneCommand(const Arguments&) {
-  // FIXME: not written yet.
-  return UsageError("corvane: not available yet");
+#include "cli_support.h"
+#include "commands.h"
+#include "host.h"
+#include "obj_file.h"
+#include "scene_objects.h"
+#include "ui_input.h"
+
+namespace {
+// Controls of corvane's rollup page.
+const int kLowerIdEdit = 1490;
+const int kUpperIdEdit = 1491;
+const int kSelectButton = 1002;
+
+// The spinners show material IDs counted from 1.
+const long long kLowestShownId = 1;
+const long long kHighestShownId = 4096;
+
+struct CorvaneOptions {
+  std::string inputPath;
+  std::string outputPath;
+  std::string jsonPath;
+  long long lowerShown = 1;
+  long long upperShown = 100;
+};
+
+// Empty when the arguments are sound, else what is wrong with them.
+std::string ParseOptions(const Arguments& arguments, CorvaneOptions& options) {
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < arguments.size(); i++) {
+    const std::string& argument = arguments[i];
+    if (argument == "--range") {
+      if (i + 2 >= arguments.size()) return "--range needs two IDs";
+      if (!ParseInt(arguments[i + 1], kLowestShownId, kHighestShownId, options.lowerShown) ||
+          !ParseInt(arguments[i + 2], kLowestShownId, kHighestShownId, options.upperShown))
+        return "--range takes two whole numbers from 1 to 4096";
+      i += 2;
+    } else if (argument == "--json") {
+      if (i + 1 >= arguments.size()) return "--json needs a file";
+      options.jsonPath = arguments[++i];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "unknown option " + argument;
+    } else {
+      paths.push_back(argument);
+    }
+  }
+  if (paths.size() != 2)
+    return "needs IN.obj and OUT.obj (plughost corvane IN.obj OUT.obj [--range LO HI] [--json "
+           "FILE])";
+  options.inputPath = paths[0];
+  options.outputPath = paths[1];
+  return "";
+}
+
+void WriteSetBits(JsonWriter& json, const BitArray& bits) {
+  json.BeginArray();
+  for (int i = 0; i < bits.GetSize(); i++)
+    if (bits[i]) json.Number(i);
+  json.EndArray();
+}
+
+// The operation returned true exactly when it notified the node.
+bool NodeWasNotified(const HostCallRecorder& recorder, const std::string& nodeName) {
+  const std::string target = "target=" + nodeName + " ";
+  for (const HostCall& call : recorder.Calls())
+    if (call.name == "NotifyDependents" && call.arguments.compare(0, target.size(), target) == 0)
+      return true;
+  return false;
+}
+}  // namespace
+
+int RunCorvaneCommand(const Arguments& arguments) {
+  CorvaneOptions options;
+  std::string usageProblem = ParseOptions(arguments, options);
+  if (!usageProblem.empty()) return UsageError("corvane: " + usageProblem);
+
+  ObjMesh obj;
+  std::string error;
+  if (!ReadObjFile(options.inputPath, obj, error)) return UsageError("corvane: " + error);
+
+  Host host;
+  host.LoadPlugins();
+  if (!host.plugins.Find("corvane")) return UsageError("corvane: corvane.dlu could not be loaded");
+  TriObject* object = NewEditableMesh(obj.mesh);
+  if (!object) return UsageError("corvane: the mesh is too large for the memory");
+  const std::string nodeName = FileStem(options.inputPath);
+  HostNode* node = host.scene.AddNode(object, nodeName);
+  host.scene.Select(node);
+
+  if (!host.OpenUtility("corvane") || !host.UtilityPage())
+    return UsageError("corvane: the utility's panel could not be opened");
+  HWND page = host.UtilityPage();
+  TypeIntoEdit(page, kLowerIdEdit, std::to_string(options.lowerShown));
+  TypeIntoEdit(page, kUpperIdEdit, std::to_string(options.upperShown));
+  host.recorder.Clear();
+  ClickControl(page, kSelectButton);
+  bool result = NodeWasNotified(host.recorder, node->GetName());
+
+  // The node's object is the editable mesh itself, so the result stays in it.
+  const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
+  ObjWriteOptions writeOptions;
+  writeOptions.vertexColours = true;
+  writeOptions.materialNames = obj.materialNames;
+  writeOptions.writeMaterials = true;
+  if (!WriteObjFile(options.outputPath, mesh, writeOptions, error))
+    return UsageError("corvane: " + error);
+
+  if (!options.jsonPath.empty()) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("result");
+    json.Bool(result);
+    json.Key("selectedVertices");
+    WriteSetBits(json, mesh.vertSel);
+    json.Key("selectedFaces");
+    WriteSetBits(json, mesh.faceSel);
+    json.EndObject();
+    if (!json.WriteFile(options.jsonPath))
+      return UsageError("corvane: cannot write " + options.jsonPath);
+  }
+  return result ? 0 : 1;
 }

@@ -1,0 +1,100 @@
+// plughost corvane: an OBJ file in, the coloured mesh and the selections out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "run_program.h"
+#include "temp_files.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+// Two quads sharing the edge of vertices 2 and 4 (1-based), fanned into faces
+// 0 = (0, 1, 3) and 1 = (0, 3, 2) of "red", 2 = (1, 4, 5) and 3 = (1, 5, 3) of "blue".
+//
+//   3 ---- 4 ---- 6
+//   | red  | blue |
+//   1 ---- 2 ---- 5
+const char kTwoQuads[] =
+    "v 0 0 0\n"
+    "v 1 0 0\n"
+    "v 0 1 0\n"
+    "v 1 1 0\n"
+    "v 2 0 0\n"
+    "v 2 1 0\n"
+    "usemtl red\n"
+    "f 1 2 4 3\n"
+    "usemtl blue\n"
+    "f 2 5 6 4\n";
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+ProgramRun RunCorvane(const std::string& arguments) {
+  return RunProgram("plughost.exe corvane " + arguments);
+}
+}  // namespace
+
+TEST(CorvaneCommand, WritesColoursAndTheSelections) {
+  TempFolder folder;
+  std::string in = folder.Write("quads.obj", kTwoQuads);
+  struct Row {
+    const char* range;
+    int exitCode;
+    const char* json;
+    const char* firstTwoVertexLines;
+  };
+  const Row rows[] = {
+      {"", 0, "{\"result\": true, \"selectedVertices\": [1, 3], \"selectedFaces\": [2, 3]}\n",
+       "v 0 0 0 0 0 0\nv 1 0 0 1 1 1\n"},
+      {"--range 2 5", 0, "{\"result\": true, \"selectedVertices\": [], \"selectedFaces\": []}\n",
+       "v 0 0 0 0 0 0\nv 1 0 0 0 0 0\n"},
+      {"--range 2 2", 1, "{\"result\": false, \"selectedVertices\": [], \"selectedFaces\": []}\n",
+       "v 0 0 0\nv 1 0 0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.range);
+    std::string out = folder.File("out.obj");
+    std::string json = folder.File("out.json");
+    ProgramRun run =
+        RunCorvane(Quoted(in) + " " + Quoted(out) + " " + row.range + " --json " + Quoted(json));
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.errors;
+    EXPECT_EQ(ReadTextFile(json), row.json);
+    std::string written = ReadTextFile(out);
+    EXPECT_THAT(written, StartsWith(row.firstTwoVertexLines));
+    EXPECT_THAT(written,
+                HasSubstr("usemtl red\nf 1 2 4\nf 1 4 3\nusemtl blue\nf 2 5 6\nf 2 6 4\n"));
+  }
+}
+
+TEST(CorvaneCommand, RefusesBadInputAndBadUsage) {
+  TempFolder folder;
+  std::string good = Quoted(folder.Write("good.obj", kTwoQuads));
+  std::string bad = Quoted(folder.Write("bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n"));
+  std::string out = Quoted(folder.File("out.obj"));
+  struct Row {
+    std::string arguments;
+    const char* message;
+  };
+  const Row rows[] = {
+      {bad + " " + out, "names vertex 4"},
+      {Quoted(folder.File("missing.obj")) + " " + out, "cannot open"},
+      {good, "needs IN.obj and OUT.obj"},
+      {good + " " + out + " --range 0 5", "--range takes two whole numbers from 1 to 4096"},
+      {good + " " + out + " --range 1 4097", "--range takes two whole numbers from 1 to 4096"},
+      {good + " " + out + " --range 1", "--range needs two IDs"},
+      {good + " " + out + " --json", "--json needs a file"},
+      {good + " " + out + " --keep", "unknown option --keep"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    ProgramRun run = RunCorvane(row.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.errors, StartsWith("plughost: corvane: "));
+    EXPECT_THAT(run.errors, HasSubstr(row.message));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  }
+  EXPECT_EQ(ReadTextFile(folder.File("out.obj")), "");
+}

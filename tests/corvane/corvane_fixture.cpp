@@ -1,0 +1,53 @@
+#include "corvane_fixture.h"
+
+#include "hostsdk/object.h"
+#include "hostsdk/standin.h"
+#include "mesh_builders.h"
+#include "ui_input.h"
+
+void CorvaneTest::SetUp() { LoadBuildPlugins(); }
+
+void CorvaneTest::TearDown() {
+  for (int call = 0; call < MESH_RESIZE_CALL_COUNT; call++)
+    SetMeshResizeFailure((MeshResizeCall)call, FALSE);
+}
+
+HWND CorvaneTest::OpenPanel() {
+  EXPECT_NE(host.OpenUtility("corvane"), nullptr);
+  page = host.UtilityPage();
+  EXPECT_NE(page, nullptr);
+  return page;
+}
+
+void CorvaneTest::SetRange(int lowerShown, int upperShown) {
+  TypeIntoEdit(page, kLowerIdEdit, std::to_string(lowerShown));
+  TypeIntoEdit(page, kUpperIdEdit, std::to_string(upperShown));
+}
+
+void CorvaneTest::PressSelect() { ClickControl(page, kSelectButton); }
+
+Mesh& CorvaneTest::MeshOf(HostNode* node) {
+  return static_cast<TriObject*>(node->GetObjectRef())->mesh;
+}
+
+std::vector<std::string> CorvaneTest::ChangeCalls() const {
+  return Calls({"NotifyDependents", "UpdateValidity"});
+}
+
+std::vector<int> SetBits(const BitArray& bits) {
+  std::vector<int> indices;
+  for (int i = 0; i < bits.GetSize(); i++)
+    if (bits[i]) indices.push_back(i);
+  return indices;
+}
+
+Mesh TwoTriangles(MtlID idOfFace0, MtlID idOfFace1) {
+  return MakeMesh(4, {{0, 1, 2, idOfFace0}, {2, 1, 3, idOfFace1}});
+}
+
+void GiveEarlierSelectionAndColours(Mesh& mesh) {
+  mesh.vertSel.Set(0);
+  mesh.faceSel.Set(0);
+  mesh.setNumVertCol(mesh.numVerts);
+  for (int v = 0; v < mesh.numVerts; v++) mesh.vertCol[v] = Point3(0.25f, 0.5f, (float)v);
+}

@@ -1,0 +1,54 @@
+// What corvane's tests share: the panel opened in the stand-in host, the range typed in as a user
+// would, and the mesh a node ends up with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host_test.h"
+#include "hostsdk/mesh.h"
+
+// Controls of corvane's rollup page.
+const int kLowerIdEdit = 1490;
+const int kUpperIdEdit = 1491;
+const int kLowerIdSpinner = 1496;
+const int kUpperIdSpinner = 1497;
+const int kSelectButton = 1002;
+
+const Point3 kWhite(1.0f, 1.0f, 1.0f);
+const Point3 kBlack(0.0f, 0.0f, 0.0f);
+
+class CorvaneTest : public HostTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens corvane in the Utilities panel and returns its page.
+  HWND OpenPanel();
+  // Types the shown values (IDs counted from 1) into the two edit boxes, lower first.
+  void SetRange(int lowerShown, int upperShown);
+  void PressSelect();
+
+  // The mesh of a node whose object is an editable mesh.
+  static Mesh& MeshOf(HostNode* node);
+  // "NotifyDependents" and "UpdateValidity" calls, in order.
+  std::vector<std::string> ChangeCalls() const;
+
+  HWND page = nullptr;
+};
+
+// The indices of the set bits.
+std::vector<int> SetBits(const BitArray& bits);
+
+// The two triangles sharing the edge 1-2, one material ID each:
+//
+//   0 ----- 1
+//   |  f0  /|
+//   |    /  |        f0 = (0, 1, 2) ID idOfFace0
+//   |  /  f1|        f1 = (2, 1, 3) ID idOfFace1
+//   2 ----- 3
+Mesh TwoTriangles(MtlID idOfFace0, MtlID idOfFace1);
+
+// Gives the mesh a selection and colours of its own, to see whether an operation kept them:
+// vertex 0 and face 0 selected, vertex v coloured (0.25, 0.5, v).
+void GiveEarlierSelectionAndColours(Mesh& mesh);
