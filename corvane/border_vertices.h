@@ -52,8 +52,8 @@ std::unique_ptr<uint16_t[]> NewFirstIdTable(int vertexCount);
 //
 // FaceRecord is any record with vertex indices v[0], v[1], v[2] (unsigned 32-bit) and
 // getMatID() (unsigned 16-bit), such as the host's Face. The indices come from outside: every
-// face, in range or not, is checked against vertexCount before any is used, and a bad one ends
-// the pass with kBadVertexIndex. `range.highest` must be below kNoMaterialId.
+// face, in range or not, is checked against vertexCount before its indices are used, and a bad
+// one ends the pass with kBadVertexIndex. `range.highest` must be below kNoMaterialId.
 template <class FaceRecord>
 BorderPassResult FindBorderVertices(const FaceRecord* faces, int faceCount, int vertexCount,
                                     MaterialIdRange range, BorderMarks& marks) {
