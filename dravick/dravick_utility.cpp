@@ -19,8 +19,9 @@ void DravickUtility::RunOnSelection() {
 
 void DravickUtility::ProcessNode(INode* node) {
   int piecesBefore = piecesMade;
-  SplitByMtlID(node);
-  if (piecesMade > piecesBefore) splitSources.push_back(node);
+  // A node whose split is incomplete is kept, so that no face is lost.
+  BOOL complete = SplitByMtlID(node);
+  if (complete && piecesMade > piecesBefore) splitSources.push_back(node);
 }
 
 DWORD WINAPI DravickUtility::ProcessSelectedNodes(LPVOID) {

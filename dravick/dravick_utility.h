@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hostsdk/inode.h"
-#include "hostsdk/mesh.h"
+#include "hostsdk/object.h"
 #include "utility_panel.h"
 
 class DravickUtility : public UtilityPanel {
@@ -20,12 +20,16 @@ class DravickUtility : public UtilityPanel {
   void RunOnSelection();
   static DWORD WINAPI ProcessSelectedNodes(LPVOID arg);
 
-  // Makes one piece node per material ID of the node's mesh. FALSE when the node's object cannot
-  // be had as a triangle mesh or the mesh is inconsistent (nothing is made); TRUE otherwise.
+  // Makes one piece node per material ID below 4096 of the node's mesh, in ascending ID order,
+  // and leaves the mesh's face selection holding the faces of the highest of those IDs. FALSE
+  // when the node's object cannot be had as a triangle mesh or the mesh is inconsistent (nothing
+  // is made then), and when a piece could not be made (the others are); TRUE otherwise, also
+  // when no piece is made.
   BOOL SplitByMtlID(INode* node);
-  // Makes the piece of the faces selected in `mesh`'s face selection, named after `node` and
-  // `id` + 1. FALSE, with nothing made, when the face selection has no bits.
-  BOOL CreateIDNode(INode* node, Mesh* mesh, int id);
+  // Hands `piece`, the filled triangle object of material ID `id`, to the scene as a node named
+  // after `node` with "_ID_" and id + 1, with `node`'s transform, material and object offset.
+  // FALSE, with nothing made, when there is no piece (its mesh could not be had).
+  BOOL CreateIDNode(INode* node, TriObject* piece, int id);
 
  protected:
   void ProcessNode(INode* node) override;

@@ -1,7 +1,142 @@
-// plughost dravick
-#include "commands.h"
+// plughost dravick IN.obj OUTDIR [--keep] [--json FILE]: splits the mesh of an OBJ file by
+// material ID through the real dravick.dlu, as a user would in the Utilities panel, and writes
+// one OBJ file per piece.
+#include <windows.h>
 
-int RunDravickCommand(const Arguments&) {
-  // FIXME: not written yet.
-  return UsageError("dravick: not available yet");
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+#include "commands.h"
+#include "host.h"
+#include "obj_file.h"
+#include "scene_objects.h"
+#include "ui_input.h"
+
+namespace {
+const int kSplitButton = 1002;
+const int kKeepOriginalsBox = 1004;
+
+struct DravickOptions {
+  std::string input;
+  std::string outputFolder;
+  bool keep = false;
+  std::string jsonPath;  // empty: no JSON file
+};
+
+// False, with the message to show, when the arguments are not a valid use of the command.
+bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::string& message) {
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < arguments.size(); i++) {
+    const std::string& argument = arguments[i];
+    if (argument == "--keep") {
+      options.keep = true;
+    } else if (argument == "--json") {
+      if (i + 1 >= arguments.size()) {
+        message = "--json needs a file name";
+        return false;
+      }
+      options.jsonPath = arguments[++i];
+    } else if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
+      message = "unknown option " + argument;
+      return false;
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.size() != 2) {
+    message = "usage: plughost dravick IN.obj OUTDIR [--keep] [--json FILE]";
+    return false;
+  }
+  options.input = positional[0];
+  options.outputFolder = positional[1];
+  return true;
+}
+
+Mesh& MeshOf(HostNode* node) { return static_cast<TriObject*>(node->GetObjectRef())->mesh; }
+
+// The debug lines the host received, without their line ends.
+std::vector<std::string> DebugLines(const HostCallRecorder& recorder) {
+  std::vector<std::string> lines;
+  for (const HostCall& call : recorder.Calls()) {
+    if (call.name != "DebugPrint") continue;
+    std::string line = call.arguments;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool WriteJson(const std::string& path, const std::vector<HostNode*>& pieces, const Host& host) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("pieces");
+  json.BeginArray();
+  for (HostNode* piece : pieces) {
+    const Mesh& mesh = MeshOf(piece);
+    json.BeginObject();
+    json.Key("name");
+    json.String(piece->GetName());
+    json.Key("materialId");
+    json.Number(mesh.numFaces > 0 ? mesh.getFaceMtlIndex(0) : 0);
+    json.Key("vertices");
+    json.Number(mesh.numVerts);
+    json.Key("faces");
+    json.Number(mesh.numFaces);
+    json.Key("textureVertices");
+    json.Number(mesh.numTVerts);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("nodes");
+  json.BeginArray();
+  for (HostNode* node : host.scene.Nodes()) json.String(node->GetName());
+  json.EndArray();
+  json.Key("debug");
+  json.BeginArray();
+  for (const std::string& line : DebugLines(host.recorder)) json.String(line);
+  json.EndArray();
+  json.EndObject();
+  return json.WriteFile(path);
+}
+
+int Failure(const std::string& message) {
+  fprintf(stderr, "plughost: dravick: %s\n", message.c_str());
+  return 1;
+}
+}  // namespace
+
+int RunDravickCommand(const Arguments& arguments) {
+  DravickOptions options;
+  std::string message;
+  if (!ParseOptions(arguments, options, message)) return UsageError("dravick: " + message);
+  ObjMesh input;
+  if (!ReadObjFile(options.input, input, message)) return UsageError("dravick: " + message);
+
+  Host host;
+  host.LoadPlugins();
+  HostNode* source = host.scene.AddNode(NewEditableMesh(input.mesh), FileStem(options.input));
+  if (!source->GetObjectRef()) return Failure("the mesh is too large for the memory");
+  host.scene.Select(source);
+  if (!host.OpenUtility("dravick") || !host.UtilityPage())
+    return Failure("dravick.dlu is not among the plug-ins");
+  HWND page = host.UtilityPage();
+  if (options.keep) ClickControl(page, kKeepOriginalsBox);
+
+  std::vector<HostNode*> before = host.scene.Nodes();
+  std::set<HostNode*> existing(before.begin(), before.end());
+  ClickControl(page, kSplitButton);
+  std::vector<HostNode*> pieces;
+  for (HostNode* node : host.scene.Nodes())
+    if (!existing.count(node)) pieces.push_back(node);
+
+  CreateDirectoryA(options.outputFolder.c_str(), nullptr);  // it may exist already
+  for (HostNode* piece : pieces) {
+    std::string path = options.outputFolder + "\\" + piece->GetName() + ".obj";
+    if (!WriteObjFile(path, MeshOf(piece), ObjWriteOptions(), message)) return Failure(message);
+  }
+  if (!options.jsonPath.empty() && !WriteJson(options.jsonPath, pieces, host))
+    return Failure("cannot write " + options.jsonPath);
+  return 0;
 }

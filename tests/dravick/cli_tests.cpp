@@ -1,0 +1,96 @@
+// plughost dravick: an OBJ file split through the real dravick.dlu into one OBJ file per piece.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+#include "temp_files.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+// Two materials over six vertices: vertex 5 is used by no face, vertices 2 and 3 by both.
+const char* const kBoxObj =
+    "v 0 0 0\n"
+    "v 1 0 0\n"
+    "v 1 1 0\n"
+    "v 0 1 0\n"
+    "v 5 5 5\n"
+    "v 2 0 0\n"
+    "vt 0 0\n"
+    "vt 1 0\n"
+    "vt 1 1\n"
+    "vt 0 1\n"
+    "vt 0.5 0.5\n"
+    "usemtl red\n"
+    "f 1/1 2/2 3/3\n"
+    "f 1/1 3/3 4/4\n"
+    "usemtl blue\n"
+    "f 2/2 6/5 3/3\n";
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+}  // namespace
+
+class DravickCommandTest : public ::testing::Test {
+ protected:
+  ProgramRun Run(const std::string& arguments) {
+    return RunProgram("plughost.exe dravick " + arguments);
+  }
+  TempFolder folder;
+};
+
+TEST_F(DravickCommandTest, WritesOnePieceFilePerIdAndTheJsonReport) {
+  std::string input = folder.Write("box.obj", kBoxObj);
+  std::string output = folder.File("pieces");
+  ProgramRun run =
+      Run(Quoted(input) + " " + Quoted(output) + " --json " + Quoted(folder.File("report.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(ReadTextFile(output + "\\box_ID_1.obj"),
+            "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+            "vt 0 0 0\nvt 1 0 0\nvt 1 1 0\nvt 0 1 0\n"
+            "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n");
+  EXPECT_EQ(ReadTextFile(output + "\\box_ID_2.obj"),
+            "v 1 0 0\nv 1 1 0\nv 2 0 0\n"
+            "vt 1 0 0\nvt 1 1 0\nvt 0.5 0.5 0\n"
+            "f 1/1 3/3 2/2\n");
+  EXPECT_EQ(ReadTextFile(folder.File("report.json")),
+            "{\"pieces\": [{\"name\": \"box_ID_1\", \"materialId\": 0, \"vertices\": 4, "
+            "\"faces\": 2, \"textureVertices\": 4}, {\"name\": \"box_ID_2\", \"materialId\": 1, "
+            "\"vertices\": 3, \"faces\": 1, \"textureVertices\": 3}], "
+            "\"nodes\": [\"box_ID_1\", \"box_ID_2\"], "
+            "\"debug\": [\"Ver: 196609792\", \"Num faces: 3\", \"Num faces: 3\"]}\n");
+}
+
+TEST_F(DravickCommandTest, KeepLeavesTheSourceAndFacesWithoutTextureGiveNone) {
+  // The last face has no texture vertices, so the mesh has none.
+  std::string input = folder.Write("plain.obj",
+                                   "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                   "vt 0 0\nvt 1 0\nvt 1 1\n"
+                                   "f 1/1 2/2 3/3\nusemtl b\nf 1 3 4\n");
+  ProgramRun run = Run(Quoted(input) + " " + Quoted(folder.Path()) + " --keep --json " +
+                       Quoted(folder.File("report.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(ReadTextFile(folder.File("plain_ID_2.obj")), "v 0 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\n");
+  std::string report = ReadTextFile(folder.File("report.json"));
+  EXPECT_THAT(report, HasSubstr("\"textureVertices\": 0}"));
+  EXPECT_THAT(report, HasSubstr("\"nodes\": [\"plain\", \"plain_ID_1\", \"plain_ID_2\"]"));
+}
+
+TEST_F(DravickCommandTest, BadUsageAndUnreadableInputExitWithTwo) {
+  std::string input = folder.Write("box.obj", kBoxObj);
+  std::string broken = folder.Write("broken.obj", "v 0 0 0\nf 1 2 3\n");
+  const std::string rows[] = {"",
+                              Quoted(input),
+                              Quoted(input) + " out extra",
+                              Quoted(input) + " out --json",
+                              Quoted(input) + " out --fast",
+                              Quoted(folder.File("missing.obj")) + " out",
+                              Quoted(broken) + " out"};
+  for (const std::string& arguments : rows) {
+    SCOPED_TRACE(arguments);
+    ProgramRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.errors, StartsWith("plughost: dravick: "));
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line";
+  }
+}

@@ -1,0 +1,26 @@
+#include "dravick_test.h"
+
+#include "ui_input.h"
+
+void DravickTest::OpenPanel() {
+  ASSERT_NE(host.OpenUtility("dravick"), nullptr);
+  page = host.UtilityPage();
+  ASSERT_NE(page, nullptr);
+}
+
+std::vector<HostNode*> DravickTest::Split() {
+  std::vector<HostNode*> before = host.scene.Nodes();
+  std::set<HostNode*> existing(before.begin(), before.end());
+  host.recorder.Clear();
+  ClickControl(page, kSplitButton);
+  std::vector<HostNode*> made;
+  for (HostNode* node : host.scene.Nodes())
+    if (!existing.count(node)) made.push_back(node);
+  return made;
+}
+
+std::vector<std::string> DravickTest::Names(const std::vector<HostNode*>& nodes) {
+  std::vector<std::string> names;
+  for (HostNode* node : nodes) names.push_back(node->GetName());
+  return names;
+}

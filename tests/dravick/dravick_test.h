@@ -1,0 +1,35 @@
+// The fixture of dravick's tests: the real dravick.dlu opened in the stand-in host's Utilities
+// panel, and the pieces its "Split Objects" button makes.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host_test.h"
+#include "hostsdk/object.h"
+
+const int kSplitButton = 1002;
+const int kKeepOriginalsBox = 1004;
+
+class DravickTest : public HostTest {
+ protected:
+  void SetUp() override {
+    LoadBuildPlugins();
+    OpenPanel();
+  }
+  void OpenPanel();
+
+  // Clears the record, presses "Split Objects" and returns the nodes the command made, in
+  // creation order.
+  std::vector<HostNode*> Split();
+
+  static Mesh& MeshOf(HostNode* node) {
+    return static_cast<TriObject*>(node->GetObjectRef())->mesh;
+  }
+  static std::vector<std::string> Names(const std::vector<HostNode*>& nodes);
+  std::vector<std::string> SceneNames() const { return Names(host.scene.Nodes()); }
+  std::vector<std::string> SelectionNames() const { return Names(host.scene.Selection()); }
+
+  HWND page = nullptr;
+};
