@@ -61,36 +61,7 @@ void BitArray::SetAll() {
   if (tailBits) words[wordCount - 1] = (1u << tailBits) - 1u;
 }
 
-void BitArray::Set(int i) {
-  if (i < 0 || i >= bitCount) {
-    assert1(__LINE__, __FILE__);
-    return;
-  }
-  words[i / kBitsPerWord] |= 1u << (i % kBitsPerWord);
-}
-
-void BitArray::Set(int i, int value) {
-  if (value)
-    Set(i);
-  else
-    Clear(i);
-}
-
-void BitArray::Clear(int i) {
-  if (i < 0 || i >= bitCount) {
-    assert1(__LINE__, __FILE__);
-    return;
-  }
-  words[i / kBitsPerWord] &= ~(1u << (i % kBitsPerWord));
-}
-
-int BitArray::operator[](int i) const {
-  if (i < 0 || i >= bitCount) {
-    assert1(__LINE__, __FILE__);
-    return 0;
-  }
-  return (words[i / kBitsPerWord] >> (i % kBitsPerWord)) & 1u;
-}
+void BitArray::ReportBadIndex(int) const { assert1(__LINE__, __FILE__); }
 
 int BitArray::NumberSet() const {
   int count = 0;

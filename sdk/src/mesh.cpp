@@ -32,6 +32,7 @@ bool AllocateResized(T*& array, int count, const T* old, int keptCount) {
 template <class T>
 bool ResizeArray(T*& array, int& allocatedCount, int count, bool keep) {
   if (count < 0) return false;
+  if (count == allocatedCount) return true;
   T* resized;
   if (!AllocateResized(resized, count, array, keep ? allocatedCount : 0)) return false;
   free(array);
@@ -53,7 +54,7 @@ void SetMeshResizeFailure(MeshResizeCall call, BOOL fail) {
 
 Mesh::Mesh()
     : numVerts(0), numFaces(0), verts(nullptr), faces(nullptr), numTVerts(0), tVerts(nullptr),
-      tvFace(nullptr), numCVerts(0), vertCol(nullptr), vcFace(nullptr), faceNormals(nullptr),
+      tvFace(nullptr), numCVerts(0), vertCol(nullptr), vcFace(nullptr), normalsBuilt(false), faceNormals(nullptr),
       normalFaceCount(0), vertexNormals(nullptr), normalVertexCount(0), tvFaceCount(0),
       vcFaceCount(0) {}
 
@@ -102,6 +103,7 @@ void Mesh::FreeAll() {
 
 BOOL Mesh::setNumVerts(int count, BOOL keep, BOOL synchSel) {
   if (ShouldFail(MESH_SET_NUM_VERTS) || count < 0) return FALSE;
+  if (count == numVerts && (!synchSel || vertSel.GetSize() == count)) return TRUE;
   Point3* resized;
   if (!AllocateResized(resized, count, verts, keep ? numVerts : 0)) return FALSE;
   if (synchSel && !vertSel.SetSize(count, keep)) {
@@ -117,6 +119,9 @@ BOOL Mesh::setNumVerts(int count, BOOL keep, BOOL synchSel) {
 
 BOOL Mesh::setNumFaces(int count, BOOL keep, BOOL synchSel) {
   if (ShouldFail(MESH_SET_NUM_FACES) || count < 0) return FALSE;
+  if (count == numFaces && (!tvFace || tvFaceCount == count) && (!vcFace || vcFaceCount == count) &&
+      (!synchSel || faceSel.GetSize() == count))
+    return TRUE;
   Face* resizedFaces;
   TVFace* resizedTVFaces = nullptr;
   TVFace* resizedVCFaces = nullptr;
@@ -156,6 +161,7 @@ BOOL Mesh::setNumTVerts(int count, BOOL keep) {
 
 BOOL Mesh::setNumTVFaces(int count, BOOL keep, int oldCount) {
   if (ShouldFail(MESH_SET_NUM_TVFACES) || count < 0) return FALSE;
+  if (count == tvFaceCount) return TRUE;
   int kept = keep ? (oldCount < tvFaceCount ? oldCount : tvFaceCount) : 0;
   TVFace* resized;
   if (!AllocateResized(resized, count, tvFace, kept)) return FALSE;
@@ -172,6 +178,7 @@ BOOL Mesh::setNumVertCol(int count, BOOL keep) {
 
 BOOL Mesh::setNumVCFaces(int count, BOOL keep, int oldCount) {
   if (ShouldFail(MESH_SET_NUM_VCFACES) || count < 0) return FALSE;
+  if (count == vcFaceCount) return TRUE;
   int kept = keep ? (oldCount < vcFaceCount ? oldCount : vcFaceCount) : 0;
   TVFace* resized;
   if (!AllocateResized(resized, count, vcFace, kept)) return FALSE;
@@ -184,6 +191,10 @@ BOOL Mesh::setNumVCFaces(int count, BOOL keep, int oldCount) {
 void Mesh::buildNormals() {
   RecordCall("buildNormals", "faces=%d verts=%d", numFaces, numVerts);
   DropNormals();
+}
+
+void Mesh::ComputeNormals() const {
+  normalsBuilt = true;
   if (!AllocateResized(faceNormals, numFaces, static_cast<Point3*>(nullptr), 0)) return;
   if (!AllocateResized(vertexNormals, numVerts, static_cast<Point3*>(nullptr), 0)) {
     free(faceNormals);
@@ -203,11 +214,13 @@ void Mesh::buildNormals() {
 }
 
 Point3 Mesh::getFaceNormal(int f) const {
+  if (!normalsBuilt) ComputeNormals();
   if (f < 0 || f >= normalFaceCount) return Point3();
   return faceNormals[f];
 }
 
 Point3 Mesh::getVertexNormal(int v) const {
+  if (!normalsBuilt) ComputeNormals();
   if (v < 0 || v >= normalVertexCount) return Point3();
   return vertexNormals[v];
 }
@@ -224,6 +237,7 @@ void Mesh::DropNormals() {
   vertexNormals = nullptr;
   normalFaceCount = 0;
   normalVertexCount = 0;
+  normalsBuilt = false;
 }
 
 Box3 Mesh::getBoundingBox() {

@@ -89,8 +89,8 @@ TEST(Mesh, KeepPreservesEntriesAndNewOnesAreDefaults) {
   ASSERT_TRUE(mesh.setNumVerts(5, TRUE));
   EXPECT_EQ(mesh.verts[2], Point3(2.0f, 4.0f, 6.0f));
   EXPECT_EQ(mesh.verts[4], Point3());
-  ASSERT_TRUE(mesh.setNumFaces(2, FALSE));
-  EXPECT_EQ(mesh.faces[0].getMatID(), 0);
+  ASSERT_TRUE(mesh.setNumFaces(3, FALSE));
+  EXPECT_EQ(mesh.faces[0].getMatID(), 0) << "without keep every entry is a default record";
 }
 
 TEST(Mesh, TextureAndColourFacesFollowTheFaceCount) {
@@ -129,6 +129,20 @@ TEST(Mesh, NormalsSkipFacesWithIndicesPastTheVertices) {
   EXPECT_EQ(mesh.getFaceNormal(1), Point3());
   EXPECT_EQ(mesh.getVertexNormal(2), Point3(0.0f, 0.0f, 1.0f));
   EXPECT_EQ(recorder.Count("buildNormals"), 1);
+  mesh.verts[2] = Point3(0, 0, 1);
   mesh.InvalidateGeomCache();
-  EXPECT_EQ(mesh.getNumFaceNormals(), 0);
+  EXPECT_EQ(mesh.getFaceNormal(0), Point3(0.0f, -1.0f, 0.0f)) << "normals follow the geometry";
+  EXPECT_EQ(mesh.getFaceNormal(2), Point3()) << "no such face";
+}
+
+TEST(Mesh, AResizeToTheSameCountKeepsTheArray) {
+  Mesh mesh = MakeMesh(3, {{0, 1, 2, 0}});
+  mesh.setNumVertCol(3);
+  mesh.vertCol[1] = Point3(1.0f, 1.0f, 1.0f);
+  VertColor* colours = mesh.vertCol;
+  EXPECT_TRUE(mesh.setNumVertCol(3, FALSE));
+  EXPECT_EQ(mesh.vertCol, colours);
+  EXPECT_EQ(mesh.vertCol[1], Point3(1.0f, 1.0f, 1.0f));
+  EXPECT_TRUE(mesh.setNumVertCol(4, FALSE));
+  EXPECT_EQ(mesh.vertCol[1], Point3()) << "a new count without keep gives default entries";
 }

@@ -21,16 +21,37 @@ class HOSTSDK_API BitArray {
 
   void ClearAll();
   void SetAll();
-  void Set(int i);
-  void Set(int i, int value);
-  void Clear(int i);
-  int operator[](int i) const;
+  // The single-bit calls are inline: mesh code calls them once per face or vertex.
+  void Set(int i) {
+    if (!Holds(i)) return ReportBadIndex(i);
+    words[i >> 5] |= 1u << (i & 31);
+  }
+  void Clear(int i) {
+    if (!Holds(i)) return ReportBadIndex(i);
+    words[i >> 5] &= ~(1u << (i & 31));
+  }
+  void Set(int i, int value) {
+    if (value)
+      Set(i);
+    else
+      Clear(i);
+  }
+  int operator[](int i) const {
+    if (!Holds(i)) {
+      ReportBadIndex(i);
+      return 0;
+    }
+    return (words[i >> 5] >> (i & 31)) & 1u;
+  }
 
   int NumberSet() const;
   bool IsEmpty() const { return NumberSet() == 0; }
   bool operator==(const BitArray& other) const;
 
  private:
+  bool Holds(int i) const { return (unsigned)i < (unsigned)bitCount; }
+  void ReportBadIndex(int i) const;  // through assert1
+
   unsigned int* words;
   int bitCount;
 };

@@ -1,7 +1,8 @@
 // Triangle meshes.
 //
 // Arrays are owned by the mesh and sized only through the set... calls, which return FALSE and
-// leave the array as it was when the count is negative or the memory cannot be had. Texture faces
+// leave the array as it was when the count is negative or the memory cannot be had. A call that
+// leaves an array's count as it is changes nothing, whatever its keep argument says. Texture faces
 // and colour faces, when present, are meant to hold one entry per face, and setNumFaces resizes
 // them along; getNumTVFaces and getNumVCFaces tell how many entries they really hold.
 // The mesh does not check that face indices lie below the vertex counts; code that reads a mesh
@@ -101,12 +102,13 @@ class HOSTSDK_API Mesh {
   MtlID getFaceMtlIndex(int f) const { return faces[f].getMatID(); }
   void setFaceMtlIndex(int f, MtlID id) { faces[f].setMatID(id); }
 
-  // Computes face normals and averaged vertex normals. Faces with a vertex index outside the
-  // vertex count get a zero normal and add to no vertex.
+  // Face normals and averaged vertex normals of the current geometry. They are computed when
+  // first read, so that building them costs nothing until someone looks; buildNormals drops
+  // normals of an older geometry. Faces with a vertex index outside the vertex count get a zero
+  // normal and add to no vertex.
   void buildNormals();
-  int getNumFaceNormals() const { return normalFaceCount; }
-  Point3 getFaceNormal(int f) const;    // zero when f has no normal
-  Point3 getVertexNormal(int v) const;  // zero when v has no normal
+  Point3 getFaceNormal(int f) const;    // zero when f is not a face
+  Point3 getVertexNormal(int v) const;  // zero when v is not a vertex
 
   // Drops cached data derived from the geometry (normals, bounding box).
   void InvalidateGeomCache();
@@ -115,10 +117,13 @@ class HOSTSDK_API Mesh {
  private:
   void CopyFrom(const Mesh& other);
   void DropNormals();
-  Point3* faceNormals;
-  int normalFaceCount;
-  Point3* vertexNormals;
-  int normalVertexCount;
+  void ComputeNormals() const;
+  // The normals' cache, filled on the first read.
+  mutable bool normalsBuilt;
+  mutable Point3* faceNormals;
+  mutable int normalFaceCount;
+  mutable Point3* vertexNormals;
+  mutable int normalVertexCount;
   int tvFaceCount;  // entries allocated in tvFace
   int vcFaceCount;  // entries allocated in vcFace
 };
