@@ -5,10 +5,10 @@
 // about one vertex in eight lies on a border. Press and loop take turns, so that a busy machine
 // slows both alike; each figure is the median of its runs.
 //
-// Beside the ratio, the host's share is measured in the same run: the three mesh calls the
-// operation has to make (vertex colours and colour faces for every vertex and face, and
-// buildNormals), timed on a copy of the same mesh, and the press less that share against the
-// loop.
+// Beside the ratio, the same run measures a second loop that also writes the outputs the
+// operation must write (a colour face per face, a colour per vertex), and the host's share: the
+// three mesh calls the operation has to make (vertex colours, colour faces, buildNormals), timed
+// on a copy of the same mesh, and the press less that share against the loop.
 #include <windows.h>
 
 #include <algorithm>
@@ -76,13 +76,10 @@ Mesh GridMesh(int columns, int rows) {
   return mesh;
 }
 
-// The loop the operation is measured against: the same walk and table update, with nothing
-// checked and nothing handed to the host. Returns the number of border vertices found, so that
-// the work cannot be optimised away.
-int PlainLoop(const Mesh& mesh, MtlID lowerId, MtlID upperId) {
+// The walk and table update of the loops below: marks the border vertices and faces.
+void UpdateTable(const Mesh& mesh, MtlID lowerId, MtlID upperId, std::vector<uint8_t>& vertexMarks,
+                 std::vector<uint8_t>& faceMarks) {
   std::vector<uint16_t> firstIdOfVertex(mesh.numVerts, 0xFFFF);
-  std::vector<uint8_t> vertexMarks(mesh.numVerts, 0);
-  std::vector<uint8_t> faceMarks(mesh.numFaces, 0);
   for (int f = 0; f < mesh.numFaces; f++) {
     MtlID m = mesh.getFaceMtlIndex(f);
     if (m < lowerId || m > upperId) continue;
@@ -96,6 +93,30 @@ int PlainLoop(const Mesh& mesh, MtlID lowerId, MtlID upperId) {
       }
     }
   }
+}
+
+// The loop the operation is measured against: the same walk and table update, with nothing
+// checked and nothing handed to the host. Returns the number of border vertices found, so that
+// the work cannot be optimised away.
+int PlainLoop(const Mesh& mesh, MtlID lowerId, MtlID upperId) {
+  std::vector<uint8_t> vertexMarks(mesh.numVerts, 0);
+  std::vector<uint8_t> faceMarks(mesh.numFaces, 0);
+  UpdateTable(mesh, lowerId, upperId, vertexMarks, faceMarks);
+  return (int)std::count(vertexMarks.begin(), vertexMarks.end(), 1);
+}
+
+// The same walk and table update, followed by the outputs the operation must write: a colour face
+// per face and a colour per vertex. Against this loop the ratio shows what the plug-in and the
+// host add beyond the work itself.
+int PlainLoopWithColours(const Mesh& mesh, MtlID lowerId, MtlID upperId,
+                         std::vector<TVFace>& colourFaces, std::vector<Point3>& colours) {
+  std::vector<uint8_t> vertexMarks(mesh.numVerts, 0);
+  std::vector<uint8_t> faceMarks(mesh.numFaces, 0);
+  UpdateTable(mesh, lowerId, upperId, vertexMarks, faceMarks);
+  for (int f = 0; f < mesh.numFaces; f++)
+    colourFaces[f] = TVFace(mesh.faces[f].v[0], mesh.faces[f].v[1], mesh.faces[f].v[2]);
+  for (int v = 0; v < mesh.numVerts; v++)
+    colours[v] = vertexMarks[v] ? Point3(1.0f, 1.0f, 1.0f) : Point3(0.0f, 0.0f, 0.0f);
   return (int)std::count(vertexMarks.begin(), vertexMarks.end(), 1);
 }
 
@@ -130,7 +151,9 @@ bool RunSize(const Size& size, double& selectSecondsPerFace) {
   const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
 
   Mesh hostCopy = grid;
-  std::vector<double> selectTimes, loopTimes, hostStepTimes;
+  std::vector<TVFace> colourFaces(grid.numFaces);
+  std::vector<Point3> colours(grid.numVerts);
+  std::vector<double> selectTimes, loopTimes, fullLoopTimes, hostStepTimes;
   int loopBorders = 0;
   for (int run = 0; run < size.runs; run++) {
     host.recorder.Clear();
@@ -144,6 +167,9 @@ bool RunSize(const Size& size, double& selectSecondsPerFace) {
     start = Seconds();
     loopBorders = PlainLoop(mesh, 0, 99);  // the panel's default range
     loopTimes.push_back(Seconds() - start);
+    start = Seconds();
+    PlainLoopWithColours(mesh, 0, 99, colourFaces, colours);
+    fullLoopTimes.push_back(Seconds() - start);
     hostStepTimes.push_back(HostStepsSeconds(hostCopy));
   }
   if (mesh.vertSel.NumberSet() != loopBorders) {
@@ -155,11 +181,14 @@ bool RunSize(const Size& size, double& selectSecondsPerFace) {
   double faces = (double)mesh.numFaces;
   double selectSeconds = Median(selectTimes);
   double loopSeconds = Median(loopTimes);
+  double fullLoopSeconds = Median(fullLoopTimes);
   double hostStepSeconds = Median(hostStepTimes);
   selectSecondsPerFace = selectSeconds / faces;
   Print("corvane_select", size.label, faces / selectSeconds / 1e6, "Mfaces/s");
   Print("corvane_loop", size.label, faces / loopSeconds / 1e6, "Mfaces/s");
   Print("corvane_select_to_loop", size.label, selectSeconds / loopSeconds, "x");
+  Print("corvane_select_to_loop_with_colour_writes", size.label, selectSeconds / fullLoopSeconds,
+        "x");
   Print("corvane_host_mesh_calls", size.label, hostStepSeconds * 1e3, "ms");
   Print("corvane_select_ms", size.label, selectSeconds * 1e3, "ms");
   Print("corvane_select_less_host_mesh_calls_to_loop", size.label,

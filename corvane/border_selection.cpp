@@ -7,9 +7,6 @@
 #include "node_mesh.h"
 
 namespace {
-const int kBitsPerWord = 32;
-const int kMaterialIdWords = kMaxMaterialIds / kBitsPerWord;
-
 const Point3 kSelectedColour(1.0f, 1.0f, 1.0f);
 const Point3 kUnselectedColour(0.0f, 0.0f, 0.0f);
 
@@ -27,20 +24,16 @@ bool ClearSelection(BitArray& selection, int count) {
   return true;
 }
 
-// Sets bit i of `selection` for every mark. Marks are sparse: only the few set bits cost a call
-// into the host.
-void SetMarkedBits(BitArray& selection, const uint8_t* marks, int count) {
-  for (int i = 0; i < count; i++)
-    if (marks[i]) selection.Set(i);
+// The marks as `selection`, which gets exactly their count of bits; every unmarked bit is clear.
+bool StoreMarks(BitArray& selection, const MarkBits& marks) {
+  if (!ClearSelection(selection, marks.Count())) return false;
+  marks.ForEachMarked([&selection](int i) { selection.Set(i); });
+  return true;
 }
 
-// The pass's result as the mesh's vertex and face selections; every other bit is cleared.
+// The pass's result as the mesh's vertex and face selections.
 bool StoreSelections(Mesh& mesh, const BorderMarks& marks) {
-  if (!ClearSelection(mesh.vertSel, marks.VertexCount())) return false;
-  if (!ClearSelection(mesh.faceSel, marks.FaceCount())) return false;
-  SetMarkedBits(mesh.vertSel, marks.Vertices(), marks.VertexCount());
-  SetMarkedBits(mesh.faceSel, marks.Faces(), marks.FaceCount());
-  return true;
+  return StoreMarks(mesh.vertSel, marks.vertices) && StoreMarks(mesh.faceSel, marks.faces);
 }
 
 // Each face's colour face names the colour vertices of its own vertex indices.
@@ -52,34 +45,12 @@ void CopyFacesToColourFaces(Mesh& mesh) {
 }
 
 void PaintSelection(Mesh& mesh, const BorderMarks& marks) {
-  const uint8_t* selected = marks.Vertices();
   for (int v = 0; v < mesh.numVerts; v++)
-    mesh.vertCol[v] = selected[v] ? kSelectedColour : kUnselectedColour;
+    mesh.vertCol[v] = marks.vertices.IsMarked((uint32_t)v) ? kSelectedColour : kUnselectedColour;
 }
 }  // namespace
 
-int CollectMaterialIds(const Mesh& mesh, BitArray& presentIds) {
-  // Gathered in a plain array first: one host call per face would cost more than the walk.
-  uint32_t presentWords[kMaterialIdWords] = {};
-  int facesBeyondSet = 0;
-  for (int f = 0; f < mesh.numFaces; f++) {
-    MtlID id = mesh.getFaceMtlIndex(f);
-    if (id >= kMaxMaterialIds) {
-      facesBeyondSet++;
-      continue;
-    }
-    presentWords[id / kBitsPerWord] |= 1u << (id % kBitsPerWord);
-  }
-  presentIds.ClearAll();
-  int bitCount = presentIds.GetSize() < kMaxMaterialIds ? presentIds.GetSize() : kMaxMaterialIds;
-  for (int id = 0; id < bitCount; id++)
-    if (presentWords[id / kBitsPerWord] & (1u << (id % kBitsPerWord))) presentIds.Set(id);
-  return facesBeyondSet;
-}
-
 bool CorvaneUtility::SelectBorderVertices(INode* node) {
-  BitArray presentIds(kMaxMaterialIds);
-  if (presentIds.GetSize() != kMaxMaterialIds) return false;
   TimeValue time = hostInterface->GetTime();
   int isTemporary = 0;
   TriObject* triObject = TriObjectFromNode(node, time, isTemporary);
@@ -87,22 +58,21 @@ bool CorvaneUtility::SelectBorderVertices(INode* node) {
   TemporaryTriObject temporary(triObject, isTemporary);
   Mesh& mesh = triObject->mesh;
   if (!MeshArraysPresent(mesh)) return false;
-
-  // IDs of 4096 and more have no bit in the set; together they count as one more ID, so that
-  // a mesh of IDs 0 and 5000 is taken as holding two. For the selection they are out of range.
-  int facesBeyondSet = CollectMaterialIds(mesh, presentIds);
-  int distinctIds = presentIds.NumberSet() + (facesBeyondSet > 0 ? 1 : 0);
-  if (distinctIds < 2) return false;
-  if (upperId == lowerId) return false;
+  if (upperId == lowerId) return false;  // nothing can differ inside one ID: no walk needed
 
   MaterialIdRange range = {lowerId, upperId};
   if (range.highest >= kMaxMaterialIds) range.highest = kMaxMaterialIds - 1;
-  // The pass works on tables of its own and leaves the mesh alone, so that a face naming a
-  // vertex the mesh does not have stops the operation before anything has changed.
+  // One walk over the faces finds both the IDs present and the border. It works on tables of its
+  // own and leaves the mesh alone, so that a mesh of fewer than two IDs, or a face naming a vertex
+  // the mesh does not have, stops the operation before anything has changed.
   BorderMarks marks;
-  if (FindBorderVertices(mesh.faces, mesh.numFaces, mesh.numVerts, range, marks) !=
+  PresentMaterialIds presentIds;
+  if (FindBorderVertices(mesh.faces, mesh.numFaces, mesh.numVerts, range, marks, presentIds) !=
       BorderPassResult::kDone)
     return false;
+  // IDs of 4096 and more count as one more ID together, so that a mesh of IDs 0 and 5000 is
+  // taken as holding two; for the selection they are out of range.
+  if (presentIds.DistinctCount() < 2) return false;
   if (!StoreSelections(mesh, marks)) return false;
 
   if (!mesh.setNumVertCol(mesh.numVerts, FALSE)) return false;

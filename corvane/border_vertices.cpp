@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <new>
 
-bool BorderMarks::Reset(int newVertexCount, int newFaceCount) {
-  vertices.reset();
-  faces.reset();
-  vertexCount = 0;
-  faceCount = 0;
-  if (newVertexCount < 0 || newFaceCount < 0) return false;
-  vertices.reset(new (std::nothrow) uint8_t[(size_t)newVertexCount]());
-  faces.reset(new (std::nothrow) uint8_t[(size_t)newFaceCount]());
-  if (!vertices || !faces) {
-    vertices.reset();
-    faces.reset();
-    return false;
-  }
-  vertexCount = newVertexCount;
-  faceCount = newFaceCount;
+bool MarkBits::Reset(int newCount) {
+  words.reset();
+  count = 0;
+  if (newCount < 0) return false;
+  words.reset(new (std::nothrow) uint32_t[(size_t)(newCount + 31) / 32 + 1]());
+  if (!words) return false;
+  count = newCount;
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "material_ids.h"
+
 // Entry of the per-vertex table for a vertex that no in-range face has used yet.
 const uint16_t kNoMaterialId = 0xFFFF;
 
@@ -17,24 +19,56 @@ struct MaterialIdRange {
   bool Contains(uint16_t id) const { return id >= lowest && id <= highest; }
 };
 
-// What one pass found: a byte per vertex and per face, 1 where it is selected, 0 elsewhere.
-class BorderMarks {
+// A set of marks, one bit per element, packed 32 to a word.
+class MarkBits {
  public:
-  // Room for the counts, every mark 0. False when the memory cannot be had.
-  bool Reset(int vertexCount, int faceCount);
-
-  int VertexCount() const { return vertexCount; }
-  int FaceCount() const { return faceCount; }
-  uint8_t* Vertices() { return vertices.get(); }
-  uint8_t* Faces() { return faces.get(); }
-  const uint8_t* Vertices() const { return vertices.get(); }
-  const uint8_t* Faces() const { return faces.get(); }
+  // Room for `count` marks, all clear. False when the memory cannot be had.
+  bool Reset(int count);
+  int Count() const { return count; }
+  void Mark(uint32_t i) { words[i >> 5] |= 1u << (i & 31); }
+  bool IsMarked(uint32_t i) const { return (words[i >> 5] >> (i & 31)) & 1u; }
+  // Calls visit(i) for every marked i, in ascending order; cheap where few are marked.
+  template <class Visitor>
+  void ForEachMarked(Visitor visit) const {
+    int wordCount = (count + 31) / 32;
+    for (int w = 0; w < wordCount; w++)
+      for (uint32_t bits = words[w]; bits != 0; bits &= bits - 1)
+        visit(w * 32 + __builtin_ctz(bits));
+  }
 
  private:
-  std::unique_ptr<uint8_t[]> vertices;
-  std::unique_ptr<uint8_t[]> faces;
-  int vertexCount = 0;
-  int faceCount = 0;
+  std::unique_ptr<uint32_t[]> words;
+  int count = 0;
+};
+
+// What one pass found: the vertices and the faces it selects.
+struct BorderMarks {
+  bool Reset(int vertexCount, int faceCount) {
+    return vertices.Reset(vertexCount) && faces.Reset(faceCount);
+  }
+  MarkBits vertices;
+  MarkBits faces;
+};
+
+// The material IDs seen on a mesh's faces: a bit for each ID below kMaxMaterialIds, and a count
+// of the faces whose ID lies beyond them.
+struct PresentMaterialIds {
+  uint32_t words[kMaxMaterialIds / 32] = {};
+  int facesBeyond = 0;
+
+  void Add(uint16_t id) {
+    if (id >= kMaxMaterialIds) {
+      facesBeyond++;
+      return;
+    }
+    words[id >> 5] |= 1u << (id & 31);
+  }
+  // IDs of kMaxMaterialIds and more have no bit of their own; together they count as one more.
+  int DistinctCount() const {
+    int count = facesBeyond > 0 ? 1 : 0;
+    for (uint32_t word : words) count += __builtin_popcount(word);
+    return count;
+  }
 };
 
 enum class BorderPassResult {
@@ -46,9 +80,10 @@ enum class BorderPassResult {
 // A table of one 16-bit entry per vertex, every entry kNoMaterialId; null when memory is short.
 std::unique_ptr<uint16_t[]> NewFirstIdTable(int vertexCount);
 
-// Walks faces 0 to faceCount - 1 and, within each, corners 0, 1 and 2. A corner of a face whose
-// material ID lies in `range` stores that ID in its vertex's table entry when the entry is still
-// kNoMaterialId; when the entry holds another ID, the vertex and the face are marked.
+// Walks faces 0 to faceCount - 1 once. Every face's material ID goes into `ids`; then, for
+// corners 0, 1 and 2, a corner of a face whose material ID lies in `range` stores that ID in its
+// vertex's table entry when the entry is still kNoMaterialId; when the entry holds another ID,
+// the vertex and the face are marked.
 //
 // FaceRecord is any record with vertex indices v[0], v[1], v[2] (unsigned 32-bit) and
 // getMatID() (unsigned 16-bit), such as the host's Face. The indices come from outside: every
@@ -56,7 +91,8 @@ std::unique_ptr<uint16_t[]> NewFirstIdTable(int vertexCount);
 // one ends the pass with kBadVertexIndex. `range.highest` must be below kNoMaterialId.
 template <class FaceRecord>
 BorderPassResult FindBorderVertices(const FaceRecord* faces, int faceCount, int vertexCount,
-                                    MaterialIdRange range, BorderMarks& marks) {
+                                    MaterialIdRange range, BorderMarks& marks,
+                                    PresentMaterialIds& ids) {
   if (faceCount < 0 || vertexCount < 0 || (faceCount > 0 && !faces))
     return BorderPassResult::kBadVertexIndex;
   std::unique_ptr<uint16_t[]> firstIdOfVertex = NewFirstIdTable(vertexCount);
@@ -65,22 +101,21 @@ BorderPassResult FindBorderVertices(const FaceRecord* faces, int faceCount, int 
 
   const uint32_t vertexLimit = (uint32_t)vertexCount;
   uint16_t* firstIds = firstIdOfVertex.get();
-  uint8_t* vertexMarks = marks.Vertices();
-  uint8_t* faceMarks = marks.Faces();
   for (int f = 0; f < faceCount; f++) {
     const FaceRecord& face = faces[f];
     const uint32_t corners[3] = {face.v[0], face.v[1], face.v[2]};
     if (corners[0] >= vertexLimit || corners[1] >= vertexLimit || corners[2] >= vertexLimit)
       return BorderPassResult::kBadVertexIndex;
     const uint16_t id = face.getMatID();
+    ids.Add(id);
     if (!range.Contains(id)) continue;
     for (uint32_t v : corners) {
       uint16_t& firstId = firstIds[v];
       if (firstId == kNoMaterialId) {
         firstId = id;
       } else if (firstId != id) {
-        vertexMarks[v] = 1;
-        faceMarks[f] = 1;
+        marks.vertices.Mark(v);
+        marks.faces.Mark((uint32_t)f);
       }
     }
   }

@@ -35,6 +35,3 @@ class CorvaneUtility : public UtilityPanel {
 
 extern CorvaneUtility corvaneUtility;
 
-// Clears presentIds and sets the bit of every face's material ID that the set has a bit for.
-// Returns how many faces carry an ID beyond the set (kMaxMaterialIds or more).
-int CollectMaterialIds(const Mesh& mesh, BitArray& presentIds);

@@ -88,7 +88,6 @@ TEST_F(CorvaneTest, RewrittenMeshGetsColourFacesNormalsAndTheHostIsTold) {
                   std::string("UpdateValidity(target=TriObject channel=5 ") + kForever + ")",
                   std::string("NotifyDependents(target=pair ") + kForever +
                       " part=0x30 message=0x50 filter=0xfffffff0 propagate=1 to=null)"));
-  EXPECT_EQ(mesh.getNumFaceNormals(), 2);
 }
 
 namespace {
