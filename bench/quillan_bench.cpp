@@ -1,2 +1,95 @@
-// FIXME: not written yet.
-int main() { return 0; }
+// The quillan filter on a 3840 x 2160 frame, through the real quillan.flt and the host's
+// in-memory bitmaps, as Video Post runs it: one Render per frame on the host's thread, with the
+// progress and abort messages answered by the host's window. The yardstick is a plain memcpy of
+// the same frame, timed in the same run. Goals: the fill at most 3 times the memcpy, the fill
+// through a mask at most 5 times.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "host.h"
+#include "memory_bitmap.h"
+#include "video_post.h"
+
+namespace {
+const int kWidth = 3840;
+const int kHeight = 2160;
+const int kRounds = 15;
+
+double Seconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return (double)now.QuadPart / frequency.QuadPart;
+}
+
+// The median time of one call over kRounds rounds, after one round to warm up.
+double MedianSeconds(const std::function<void()>& work) {
+  work();
+  std::vector<double> times;
+  for (int round = 0; round < kRounds; round++) {
+    double begin = Seconds();
+    work();
+    times.push_back(Seconds() - begin);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void Fail(const char* what) {
+  fprintf(stderr, "bench_quillan: %s\n", what);
+  exit(1);
+}
+}  // namespace
+
+int main() {
+  Host host;
+  host.LoadPlugins();
+  VideoPost run(host);
+  if (!run.CreateFilter("quillan")) Fail("quillan.flt could not be loaded");
+  run.window.SetRecording(false);  // the host only counts the messages here
+
+  MemoryBitmap source, mask, copy;
+  if (!source.Allocate(kWidth, kHeight) || !mask.Allocate(kWidth, kHeight) ||
+      !copy.Allocate(kWidth, kHeight))
+    Fail("no memory for the frames");
+  // A rendered picture under the fill, and a mask that runs from 0 to full across each line, so
+  // that nearly every pixel is blended.
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++) {
+      *source.Pixel(x, y) = BMM_Color_64{(WORD)(x * 17), (WORD)(y * 29), (WORD)(x ^ y), 65535};
+      WORD m = (WORD)((long long)x * 65535 / (kWidth - 1));
+      *mask.Pixel(x, y) = BMM_Color_64{m, m, m, 65535};
+    }
+  const size_t frameBytes = (size_t)kWidth * kHeight * sizeof(BMM_Color_64);
+
+  double copySeconds = MedianSeconds([&] { memcpy(copy.Line(0), source.Line(0), frameBytes); });
+
+  int frame = 0;
+  const int frameCount = 100;
+  run.SetFrames(frameCount);
+  run.SetSource(&source);
+  auto renderOne = [&] {
+    if (!run.RenderFrame(frame++ % frameCount)) Fail("Render returned FALSE");
+  };
+  run.SetMask(nullptr);
+  double fillSeconds = MedianSeconds(renderOne);
+  run.SetMask(&mask);
+  double maskedSeconds = MedianSeconds(renderOne);
+  if (run.window.ProgressCount() != frame * kHeight) Fail("a line went without its message");
+
+  printf("quillan_memcpy_frame: %.2f ms\n", copySeconds * 1000);
+  printf("quillan_fill_fps: %.1f frames/s\n", 1 / fillSeconds);
+  printf("quillan_fill_ratio_to_memcpy: %.2f x\n", fillSeconds / copySeconds);
+  printf("quillan_masked_fill_fps: %.1f frames/s\n", 1 / maskedSeconds);
+  printf("quillan_masked_fill_ratio_to_memcpy: %.2f x\n", maskedSeconds / copySeconds);
+  return 0;
+}

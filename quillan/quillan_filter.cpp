@@ -1,17 +1,60 @@
 #include "quillan_filter.h"
 
 #include "module.h"
+#include "quillan_dialogs.h"
 #include "resource.h"
 
-// FIXME: the dialogs, the configuration block and the frame fill are not written yet.
-QuillanFilter::QuillanFilter() : reserved(0), startColor{0, 0, 0, 65535}, endColor{65535, 65535, 65535, 65535} {}
+namespace {
+// Little-endian fields of the configuration block.
+void PutWord(unsigned char* at, WORD value) {
+  at[0] = (unsigned char)(value & 0xFF);
+  at[1] = (unsigned char)(value >> 8);
+}
+
+WORD GetWord(const unsigned char* at) { return (WORD)(at[0] | at[1] << 8); }
+
+void PutColor(unsigned char* at, const BMM_Color_64& colour) {
+  PutWord(at, colour.r);
+  PutWord(at + 2, colour.g);
+  PutWord(at + 4, colour.b);
+  PutWord(at + 6, colour.a);
+}
+
+BMM_Color_64 GetColor(const unsigned char* at) {
+  return BMM_Color_64{GetWord(at), GetWord(at + 2), GetWord(at + 4), GetWord(at + 6)};
+}
+}  // namespace
+
+// A new filter, before any stored block or confirmed set-up dialog, runs from opaque black to
+// opaque white.
+QuillanFilter::QuillanFilter()
+    : reserved(0), startColor{0, 0, 0, 65535}, endColor{65535, 65535, 65535, 65535} {}
+
 QuillanFilter::~QuillanFilter() {}
+
 const char* QuillanFilter::Description() { return LoadModuleString(IDS_DESCRIPTION); }
 const char* QuillanFilter::AuthorName() { return "Vornak"; }
-const char* QuillanFilter::CopyrightMessage() { return "Copyright Vornak"; }
-void QuillanFilter::ShowAbout(HWND) {}
-BOOL QuillanFilter::ShowControl(HWND) { return FALSE; }
-BOOL QuillanFilter::Render(HWND) { return FALSE; }
-DWORD QuillanFilter::EvaluateConfigure() { return 20; }
-BOOL QuillanFilter::LoadConfigure(void*) { return FALSE; }
-BOOL QuillanFilter::SaveConfigure(void*) { return FALSE; }
+const char* QuillanFilter::CopyrightMessage() { return "Copyright (c) 1999 Vornak"; }
+
+void QuillanFilter::ShowAbout(HWND hWnd) { ShowQuillanAbout(hWnd, this); }
+
+BOOL QuillanFilter::ShowControl(HWND hWnd) { return ShowQuillanSetup(hWnd, this); }
+
+BOOL QuillanFilter::LoadConfigure(void* block) {
+  if (!block) return FALSE;
+  const unsigned char* bytes = static_cast<const unsigned char*>(block);
+  reserved = (DWORD)GetWord(bytes) | (DWORD)GetWord(bytes + 2) << 16;
+  startColor = GetColor(bytes + 4);
+  endColor = GetColor(bytes + 12);
+  return TRUE;
+}
+
+BOOL QuillanFilter::SaveConfigure(void* block) {
+  if (!block) return FALSE;
+  unsigned char* bytes = static_cast<unsigned char*>(block);
+  PutWord(bytes, (WORD)(reserved & 0xFFFF));
+  PutWord(bytes + 2, (WORD)(reserved >> 16));
+  PutColor(bytes + 4, startColor);
+  PutColor(bytes + 12, endColor);
+  return TRUE;
+}

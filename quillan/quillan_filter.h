@@ -4,6 +4,12 @@
 
 #include "hostsdk/image_filter.h"
 
+// The configuration block: the three fields below in their order, little-endian, no padding.
+//   0  reserved (4 bytes)
+//   4  start red, green, blue, alpha (2 bytes each)
+//   12 end red, green, blue, alpha (2 bytes each)
+const DWORD kQuillanBlockSize = 20;
+
 class QuillanFilter : public ImageFilter {
  public:
   QuillanFilter();
@@ -16,13 +22,14 @@ class QuillanFilter : public ImageFilter {
   DWORD Capability() override { return IMGFLT_MASK | IMGFLT_CONTROL | IMGFLT_FILTER; }
   void ShowAbout(HWND hWnd) override;
   BOOL ShowControl(HWND hWnd) override;
-  BOOL Render(HWND hWnd) override;
-  DWORD EvaluateConfigure() override;
+  BOOL Render(HWND hWnd) override;  // quillan_render.cpp
+  DWORD EvaluateConfigure() override { return kQuillanBlockSize; }
   BOOL LoadConfigure(void* block) override;
   BOOL SaveConfigure(void* block) override;
 
-  // The configuration block is these three fields as they stand, 20 bytes.
+  // Never set or read by the filter: it travels in the block and comes back unchanged.
   DWORD reserved;
+  // Only red, green and blue take part in the fill; the alphas are carried, never used.
   BMM_Color_64 startColor;
   BMM_Color_64 endColor;
 };

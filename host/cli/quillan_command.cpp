@@ -1,7 +1,275 @@
-// plughost quillan
-#include "commands.h"
+// plughost quillan IN.png OUT --frames C [--frame N] [--start R,G,B] [--end R,G,B]
+//                  [--mask MASK.png] [--block HEX]
+//
+// Runs the quillan filter as a Video Post queue of C frames starting at 0 would: the filter is
+// created through its descriptor, its configuration block restored, and each frame of IN.png
+// rendered through it (with MASK.png as the mask) and written to OUT. Without --frame every
+// frame is rendered and OUT holds a %d (or %0Nd) for the frame number. Colours are 16-bit
+// values; --block gives the whole 20-byte configuration block in hex instead. OUT ending in
+// .pam is written as a 16-bit RGBA PAM file with the exact values, anything else as an 8-bit
+// PNG of the high bytes.
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int RunQuillanCommand(const Arguments&) {
-  // FIXME: not written yet.
-  return UsageError("quillan: not available yet");
+#include "cli_support.h"
+#include "commands.h"
+#include "host.h"
+#include "memory_bitmap.h"
+#include "png_file.h"
+#include "video_post.h"
+
+namespace {
+const long long kFrameLimit = 1000000000;  // keeps count - 1 and the frame numbers in an int
+const size_t kBlockSize = 20;
+// Offsets of the colours in quillan's configuration block (little-endian 16-bit channels).
+const size_t kStartRedOffset = 4;
+const size_t kEndRedOffset = 12;
+
+struct Rgb {
+  bool given = false;
+  long long channel[3] = {0, 0, 0};
+};
+
+struct QuillanOptions {
+  std::string inputPath;
+  std::string outputPattern;
+  std::string maskPath;
+  bool framesGiven = false;
+  long long frameCount = 0;
+  bool oneFrame = false;
+  long long frame = 0;
+  Rgb start;
+  Rgb end;
+  bool blockGiven = false;
+  std::vector<unsigned char> block;
+};
+
+bool ParseRgb(const std::string& text, Rgb& rgb) {
+  size_t first = text.find(',');
+  size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+  if (second == std::string::npos || text.find(',', second + 1) != std::string::npos) return false;
+  const std::string parts[3] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                text.substr(second + 1)};
+  for (int i = 0; i < 3; i++)
+    if (!ParseInt(parts[i], 0, 65535, rgb.channel[i])) return false;
+  rgb.given = true;
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseBlock(const std::string& text, std::vector<unsigned char>& block) {
+  if (text.size() != kBlockSize * 2) return false;
+  block.clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    int high = HexDigit(text[i]);
+    int low = HexDigit(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    block.push_back((unsigned char)(high << 4 | low));
+  }
+  return true;
+}
+
+// Where a frame is written: the pattern with its one %d or %0Nd replaced by the frame number.
+// False when the pattern holds any other % sequence. `hasNumber` tells whether it held one.
+bool FramePath(const std::string& pattern, long long frame, std::string& path, bool& hasNumber) {
+  hasNumber = false;
+  size_t percent = pattern.find('%');
+  if (percent == std::string::npos) {
+    path = pattern;
+    return true;
+  }
+  size_t at = percent + 1;
+  int width = 0;
+  if (at < pattern.size() && pattern[at] == '0') {
+    at++;
+    while (at < pattern.size() && pattern[at] >= '0' && pattern[at] <= '9' && width < 10)
+      width = width * 10 + (pattern[at++] - '0');
+    if (width == 0) return false;
+  }
+  if (at >= pattern.size() || pattern[at] != 'd') return false;
+  if (pattern.find('%', at + 1) != std::string::npos) return false;
+  char number[32];
+  snprintf(number, sizeof(number), "%0*lld", width, frame);
+  path = pattern.substr(0, percent) + number + pattern.substr(at + 1);
+  hasNumber = true;
+  return true;
+}
+
+// Empty when the arguments are sound, else what is wrong with them.
+std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < arguments.size(); i++) {
+    const std::string& argument = arguments[i];
+    bool hasValue = i + 1 < arguments.size();
+    const std::string value = hasValue ? arguments[i + 1] : "";
+    if (argument == "--frames") {
+      if (!hasValue || !ParseInt(value, -kFrameLimit, kFrameLimit, options.frameCount))
+        return "--frames takes a whole number of frames";
+      options.framesGiven = true;
+      i++;
+    } else if (argument == "--frame") {
+      if (!hasValue || !ParseInt(value, -kFrameLimit, kFrameLimit, options.frame))
+        return "--frame takes a whole frame number";
+      options.oneFrame = true;
+      i++;
+    } else if (argument == "--start" || argument == "--end") {
+      Rgb& rgb = argument == "--start" ? options.start : options.end;
+      if (!hasValue || !ParseRgb(value, rgb))
+        return argument + " takes R,G,B with each value from 0 to 65535";
+      i++;
+    } else if (argument == "--mask") {
+      if (!hasValue) return "--mask needs a PNG file";
+      options.maskPath = value;
+      i++;
+    } else if (argument == "--block") {
+      if (!hasValue || !ParseBlock(value, options.block))
+        return "--block takes the 20-byte configuration block as 40 hex digits";
+      options.blockGiven = true;
+      i++;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "unknown option " + argument;
+    } else {
+      paths.push_back(argument);
+    }
+  }
+  if (paths.size() != 2) return "needs IN.png and OUT";
+  options.inputPath = paths[0];
+  options.outputPattern = paths[1];
+  if (!options.framesGiven) return "needs --frames C";
+  if (options.blockGiven && (options.start.given || options.end.given))
+    return "--block replaces --start and --end; give one or the other";
+  std::string path;
+  bool hasNumber = false;
+  if (!FramePath(options.outputPattern, 0, path, hasNumber))
+    return "OUT may hold one %d or %0Nd for the frame number and no other %";
+  if (!options.oneFrame) {
+    if (!hasNumber) return "OUT needs a %d for the frame number unless --frame is given";
+    if (options.frameCount < 1) return "--frames must be 1 or more unless --frame is given";
+  }
+  return "";
+}
+
+void PutChannels(std::vector<unsigned char>& block, size_t offset, const Rgb& rgb) {
+  for (int i = 0; i < 3; i++) {
+    block[offset + 2 * i] = (unsigned char)(rgb.channel[i] & 0xFF);
+    block[offset + 2 * i + 1] = (unsigned char)(rgb.channel[i] >> 8);
+  }
+}
+
+bool EndsWithPam(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = (char)tolower((unsigned char)c);
+  return tail == ".pam";
+}
+
+bool WritePam16(const std::string& path, MemoryBitmap& image) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const int width = image.Width();
+  const int height = image.Height();
+  bool written = fprintf(file,
+                         "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\n"
+                         "ENDHDR\n",
+                         width, height) > 0;
+  std::vector<unsigned char> row((size_t)width * 8);
+  for (int y = 0; y < height && written; y++) {
+    const BMM_Color_64* line = image.Line(y);
+    for (int x = 0; x < width; x++) {
+      const WORD samples[4] = {line[x].r, line[x].g, line[x].b, line[x].a};
+      for (int s = 0; s < 4; s++) {
+        row[(size_t)x * 8 + s * 2] = (unsigned char)(samples[s] >> 8);  // big-endian
+        row[(size_t)x * 8 + s * 2 + 1] = (unsigned char)(samples[s] & 0xFF);
+      }
+    }
+    written = fwrite(row.data(), 1, row.size(), file) == row.size();
+  }
+  return fclose(file) == 0 && written;
+}
+
+bool WritePngHighBytes(const std::string& path, MemoryBitmap& image) {
+  const int width = image.Width();
+  const int height = image.Height();
+  std::vector<unsigned char> samples((size_t)width * height * 4);
+  size_t at = 0;
+  for (int y = 0; y < height; y++) {
+    const BMM_Color_64* line = image.Line(y);
+    for (int x = 0; x < width; x++) {
+      samples[at++] = (unsigned char)(line[x].r >> 8);
+      samples[at++] = (unsigned char)(line[x].g >> 8);
+      samples[at++] = (unsigned char)(line[x].b >> 8);
+      samples[at++] = (unsigned char)(line[x].a >> 8);
+    }
+  }
+  return WritePng8(path, width, height, 4, samples.data());
+}
+
+bool ReadBitmap(const std::string& path, Image16& image, std::string& problem) {
+  std::string reason;
+  if (!ReadPng16(path, image, reason)) {
+    problem = "cannot read " + path + " as a PNG (" + reason + ")";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+int RunQuillanCommand(const Arguments& arguments) {
+  QuillanOptions options;
+  std::string problem = ParseOptions(arguments, options);
+  if (!problem.empty()) return UsageError("quillan: " + problem);
+
+  Image16 input;
+  if (!ReadBitmap(options.inputPath, input, problem)) return UsageError("quillan: " + problem);
+  MemoryBitmap source;
+  if (!source.Assign(input)) return UsageError("quillan: the image is too large");
+  MemoryBitmap mask;
+  if (!options.maskPath.empty()) {
+    Image16 maskImage;
+    if (!ReadBitmap(options.maskPath, maskImage, problem)) return UsageError("quillan: " + problem);
+    if (!mask.Assign(maskImage)) return UsageError("quillan: the mask is too large");
+  }
+
+  Host host;
+  host.LoadPlugins();
+  VideoPost run(host);
+  if (!run.CreateFilter("quillan")) return UsageError("quillan: quillan.flt could not be loaded");
+  std::vector<unsigned char> block = options.block;
+  if (!options.blockGiven) {
+    block = run.SaveConfigure();  // a new filter's colours, for whatever is not given
+    if (block.size() != kBlockSize)
+      return UsageError("quillan: the filter's configuration block is not 20 bytes");
+    if (options.start.given) PutChannels(block, kStartRedOffset, options.start);
+    if (options.end.given) PutChannels(block, kEndRedOffset, options.end);
+  }
+  if (!run.LoadConfigure(block)) return UsageError("quillan: the filter refused the block");
+
+  run.SetFrames((int)options.frameCount);
+  run.SetMask(options.maskPath.empty() ? nullptr : &mask);
+  run.window.SetRecording(false);
+  long long first = options.oneFrame ? options.frame : 0;
+  long long last = options.oneFrame ? options.frame : options.frameCount - 1;
+  for (long long frame = first; frame <= last; frame++) {
+    // Video Post hands the filter a freshly rendered image for every frame.
+    if (frame != first && !source.Assign(input)) return UsageError("quillan: out of memory");
+    run.SetSource(&source);
+    if (!run.RenderFrame((int)frame)) {
+      fprintf(stderr, "plughost: quillan: the filter stopped on frame %lld\n", frame);
+      return 1;
+    }
+    std::string path;
+    bool hasNumber = false;
+    FramePath(options.outputPattern, frame, path, hasNumber);
+    bool written = EndsWithPam(path) ? WritePam16(path, source) : WritePngHighBytes(path, source);
+    if (!written) return UsageError("quillan: cannot write " + path);
+  }
+  return 0;
 }

@@ -1,0 +1,114 @@
+// The frame fill: Render overwrites red, green and blue of the source, line by line and in
+// place, with the colour of the current frame, blending through the mask where one is set.
+#include <memory>
+#include <new>
+
+#include "quillan_blend.h"
+#include "quillan_filter.h"
+#include "quillan_frame_color.h"
+
+namespace {
+// Mask values from here up keep the pixel as read; 65529 still blends.
+const WORD kMaskKeepsImage = 65530;
+
+struct FrameColor {
+  WORD red, green, blue;
+};
+
+// The fill's colour runs over the whole Video Post queue (QueueRange), not over the filter
+// entry's own range: the frame formula counts from frame 0, which is where the queue starts, so
+// the colour follows the frame number the artist sees in the queue.
+FrameColor ColorOfFrame(const BMM_Color_64& start, const BMM_Color_64& end,
+                        const FrameRange& frames) {
+  int count = frames.Count();
+  int current = frames.Current();
+  // The steps are formed once per call, before the first line.
+  int redStep = QuillanFrameStep(start.r, end.r, count);
+  int greenStep = QuillanFrameStep(start.g, end.g, count);
+  int blueStep = QuillanFrameStep(start.b, end.b, count);
+  return FrameColor{QuillanFrameValue(start.r, end.r, redStep, current),
+                    QuillanFrameValue(start.g, end.g, greenStep, current),
+                    QuillanFrameValue(start.b, end.b, blueStep, current)};
+}
+
+void FillLine(BMM_Color_64* line, int width, const FrameColor& colour) {
+  for (int x = 0; x < width; x++) {
+    line[x].r = colour.red;
+    line[x].g = colour.green;
+    line[x].b = colour.blue;
+  }
+}
+}  // namespace
+
+BOOL QuillanFilter::Render(HWND hWnd) {
+  Bitmap* source = sourceBitmap;
+  if (!source) return FALSE;
+  // Without the filter information there is no frame to colour.
+  if (!filterInfo) return FALSE;
+  const int width = source->Width();
+  const int height = source->Height();
+
+  std::unique_ptr<BMM_Color_64[]> line(new (std::nothrow) BMM_Color_64[width]());
+  if (!line) return FALSE;
+  // Without memory for the mask line the frame is filled as if no mask were set. Entries from
+  // maskWidth on stay 0 for the whole call: a narrower mask gives the pure colour to their right.
+  std::unique_ptr<WORD[]> mask;
+  int maskWidth = 0;
+  if (maskBitmap) {
+    mask.reset(new (std::nothrow) WORD[width]());
+    maskWidth = width < maskBitmap->Width() ? width : maskBitmap->Width();
+  }
+
+  BOOL result = TRUE;
+  BOOL abort = FALSE;
+  const FrameColor colour = ColorOfFrame(startColor, endColor, filterInfo->QueueRange);
+  // The host's Lerp is a call into another module per channel, too slow for a whole frame of
+  // blended pixels; the SSE2 blend gives the same values.
+  const bool pairsInSse2 = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
+
+  for (int y = 0; y < height; y++) {
+    SendMessage(hWnd, FLT_PROGRESS, (WPARAM)y, (LPARAM)(height - 1));
+    SendMessage(hWnd, FLT_CHECKABORT, 0, (LPARAM)&abort);
+    if (abort) {
+      result = FALSE;
+      break;
+    }
+    if (source->GetPixels(0, y, width, line.get()) != 1) {
+      result = FALSE;
+      break;
+    }
+    if (mask) {
+      if (maskBitmap->Get16Gray(0, y, maskWidth, mask.get()) != 1) {
+        result = FALSE;
+        break;
+      }
+      // Two pixels at a time where the processor can; the host's Lerp for the rest.
+      int x = 0;
+      if (pairsInSse2)
+        x = QuillanBlendPairsSse2(reinterpret_cast<uint16_t*>(line.get()), mask.get(), width,
+                                  colour.red, colour.green, colour.blue);
+      for (; x < width; x++) {
+        const int m = mask[x];
+        if (m >= kMaskKeepsImage) continue;
+        BMM_Color_64& pixel = line[x];
+        if (m == 0) {
+          pixel.r = colour.red;
+          pixel.g = colour.green;
+          pixel.b = colour.blue;
+          continue;
+        }
+        pixel.r = (WORD)Lerp(colour.red, pixel.r, m);
+        pixel.g = (WORD)Lerp(colour.green, pixel.g, m);
+        pixel.b = (WORD)Lerp(colour.blue, pixel.b, m);
+        pixel.a = (WORD)Lerp(pixel.a, pixel.a, m);
+      }
+    } else {
+      FillLine(line.get(), width, colour);
+    }
+    if (source->PutPixels(0, y, width, line.get()) != 1) {
+      result = FALSE;
+      break;
+    }
+  }
+  return result;
+}
