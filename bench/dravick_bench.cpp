@@ -6,7 +6,8 @@
 // per tile, as materials lie on a real model; the faces run row by row across the tiles, so
 // every ID's faces are spread over the whole face array. "Keep original objects" is ticked, so
 // the press times the split alone and the source stays for the next run. Press and copy take
-// turns, so that a busy machine slows both alike; each figure is the median of its runs.
+// turns, so that a busy machine slows both alike; each figure is the median of its runs. The
+// cost of one debug line is printed too: with 4096 IDs the split writes 4096 of them.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "host.h"
+#include "hostsdk/debug.h"
 #include "scene_objects.h"
 #include "ui_input.h"
 
@@ -102,6 +104,16 @@ TriObject* PlainCopy(const Mesh& source) {
   return object;
 }
 
+// What one debug line costs here: the split writes one per ID, through the SDK's DebugPrint
+// (OutputDebugStringA, and the host's record of the call).
+double DebugPrintSeconds() {
+  Host host;
+  const int calls = 4096;
+  double start = Seconds();
+  for (int i = 0; i < calls; i++) DebugPrint("Num faces: %d\n", 2 * kColumns * kRows);
+  return (Seconds() - start) / calls;
+}
+
 struct Timing {
   double splitSeconds;
   double copySeconds;
@@ -169,5 +181,6 @@ int main() {
   }
   printf("dravick_256ids_to_2ids_1m: %.2f x\n", timings[1].splitSeconds / timings[0].splitSeconds);
   printf("dravick_4096ids_to_2ids_1m: %.2f x\n", timings[2].splitSeconds / timings[0].splitSeconds);
+  printf("dravick_debug_line: %.1f us\n", DebugPrintSeconds() * 1e6);
   return 0;
 }
