@@ -1,8 +1,9 @@
 // The quillan filter on a 3840 x 2160 frame, through the real quillan.flt and the host's
 // in-memory bitmaps, as Video Post runs it: one Render per frame on the host's thread, with the
-// progress and abort messages answered by the host's window. The yardstick is a plain memcpy of
-// the same frame, timed in the same run. Goals: the fill at most 3 times the memcpy, the fill
-// through a mask at most 5 times.
+// progress and abort messages answered by the host's window (which only counts them here). The
+// mask runs from 0 to full across every line, so that nearly every pixel is blended: the
+// slowest mask there is. The yardstick is a plain memcpy of the same frame, timed in the same
+// rounds. Goals: the fill at most 3 times the memcpy, the fill through a mask at most 5 times.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 namespace {
 const int kWidth = 3840;
 const int kHeight = 2160;
-const int kRounds = 15;
+const int kRounds = 21;
 
 double Seconds() {
   static LARGE_INTEGER frequency = [] {
@@ -31,17 +32,15 @@ double Seconds() {
   return (double)now.QuadPart / frequency.QuadPart;
 }
 
-// The median time of one call over kRounds rounds, after one round to warm up.
-double MedianSeconds(const std::function<void()>& work) {
-  work();
-  std::vector<double> times;
-  for (int round = 0; round < kRounds; round++) {
-    double begin = Seconds();
-    work();
-    times.push_back(Seconds() - begin);
-  }
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+double TimeOf(const std::function<void()>& work) {
+  double begin = Seconds();
+  work();
+  return Seconds() - begin;
 }
 
 void Fail(const char* what) {
@@ -71,20 +70,35 @@ int main() {
     }
   const size_t frameBytes = (size_t)kWidth * kHeight * sizeof(BMM_Color_64);
 
-  double copySeconds = MedianSeconds([&] { memcpy(copy.Line(0), source.Line(0), frameBytes); });
-
-  int frame = 0;
   const int frameCount = 100;
+  int frame = 0;
   run.SetFrames(frameCount);
   run.SetSource(&source);
-  auto renderOne = [&] {
+  auto copyFrame = [&] { memcpy(copy.Line(0), source.Line(0), frameBytes); };
+  auto fill = [&] {
+    run.SetMask(nullptr);
     if (!run.RenderFrame(frame++ % frameCount)) Fail("Render returned FALSE");
   };
-  run.SetMask(nullptr);
-  double fillSeconds = MedianSeconds(renderOne);
-  run.SetMask(&mask);
-  double maskedSeconds = MedianSeconds(renderOne);
+  auto maskedFill = [&] {
+    run.SetMask(&mask);
+    if (!run.RenderFrame(frame++ % frameCount)) Fail("Render returned FALSE");
+  };
+  // The three take turns in every round, so that a change in the machine's load between them
+  // moves all three; the first round warms up.
+  std::vector<double> copyTimes, fillTimes, maskedTimes;
+  for (int round = 0; round <= kRounds; round++) {
+    double copyTime = TimeOf(copyFrame);
+    double fillTime = TimeOf(fill);
+    double maskedTime = TimeOf(maskedFill);
+    if (round == 0) continue;
+    copyTimes.push_back(copyTime);
+    fillTimes.push_back(fillTime);
+    maskedTimes.push_back(maskedTime);
+  }
   if (run.window.ProgressCount() != frame * kHeight) Fail("a line went without its message");
+  const double copySeconds = Median(copyTimes);
+  const double fillSeconds = Median(fillTimes);
+  const double maskedSeconds = Median(maskedTimes);
 
   printf("quillan_memcpy_frame: %.2f ms\n", copySeconds * 1000);
   printf("quillan_fill_fps: %.1f frames/s\n", 1 / fillSeconds);
