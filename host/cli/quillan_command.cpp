@@ -4,8 +4,9 @@
 // Runs the quillan filter as a Video Post queue of C frames starting at 0 would: the filter is
 // created through its descriptor, its configuration block restored, and each frame of IN.png
 // rendered through it (with MASK.png as the mask) and written to OUT. Without --frame every
-// frame is rendered and OUT holds a %d (or %0Nd) for the frame number. Colours are 16-bit
-// values; --block gives the whole 20-byte configuration block in hex instead. OUT ending in
+// frame is rendered and OUT holds a %d (or %0Nd) for the frame number; with --frame N a %d in
+// OUT, if there is one, takes N. A frame the filter cannot finish is not written. Colours are
+// 16-bit values; --block gives the whole 20-byte configuration block in hex instead. OUT ending in
 // .pam is written as a 16-bit RGBA PAM file with the exact values, anything else as an 8-bit
 // PNG of the high bytes.
 #include <cctype>
