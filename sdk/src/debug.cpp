@@ -13,7 +13,9 @@ void DebugPrint(const char* format, ...) {
   va_start(list, format);
   vsnprintf(line, sizeof(line), format ? format : "", list);
   va_end(list);
-  OutputDebugStringA(line);
+  // The host's record receives every line; the system's debug output only matters to a debugger,
+  // and costs tens of microseconds a line under Wine.
+  if (IsDebuggerPresent()) OutputDebugStringA(line);
   RecordCall("DebugPrint", "%s", line);
 }
 
