@@ -132,4 +132,15 @@ TEST(ImageFilter, IntegerLerpIsExactAndTruncatesTowardZero) {
   for (const Row& row : rows)
     EXPECT_EQ(filter.Lerp(row.a, row.b, row.l), row.expected)
         << "Lerp(" << row.a << ", " << row.b << ", " << row.l << ")";
+  // Channel values go through a 32-bit path: it must agree with the 64-bit formula everywhere.
+  int disagreements = 0;
+  for (int a = 0; a <= 65535; a += 4369)
+    for (int b = 0; b <= 65535; b += 257)
+      for (int l = 0; l <= 65535; l += 1021) {
+        long long exact = a + ((long long)b - a) * l / 65535;
+        if (filter.Lerp(a, b, l) != exact) disagreements++;
+      }
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(filter.Lerp(0, 65535, 65535), 65535);
+  EXPECT_EQ(filter.Lerp(65535, 0, 65535), 0);
 }
