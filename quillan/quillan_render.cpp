@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "quillan_blend.h"
 #include "quillan_filter.h"
 #include "quillan_frame_color.h"
 
@@ -62,9 +61,6 @@ BOOL QuillanFilter::Render(HWND hWnd) {
   BOOL result = TRUE;
   BOOL abort = FALSE;
   const FrameColor colour = ColorOfFrame(startColor, endColor, filterInfo->QueueRange);
-  // The host's Lerp is a call into another module per channel, too slow for a whole frame of
-  // blended pixels; the SSE2 blend gives the same values.
-  const bool pairsInSse2 = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
 
   for (int y = 0; y < height; y++) {
     SendMessage(hWnd, FLT_PROGRESS, (WPARAM)y, (LPARAM)(height - 1));
@@ -82,12 +78,9 @@ BOOL QuillanFilter::Render(HWND hWnd) {
         result = FALSE;
         break;
       }
-      // Two pixels at a time where the processor can; the host's Lerp for the rest.
-      int x = 0;
-      if (pairsInSse2)
-        x = QuillanBlendPairsSse2(reinterpret_cast<uint16_t*>(line.get()), mask.get(), width,
-                                  colour.red, colour.green, colour.blue);
-      for (; x < width; x++) {
+      // Blends go through the filter's own Lerp, which is the host's: the host decides how its
+      // channels mix.
+      for (int x = 0; x < width; x++) {
         const int m = mask[x];
         if (m >= kMaskKeepsImage) continue;
         BMM_Color_64& pixel = line[x];

@@ -214,8 +214,7 @@ TEST_F(QuillanRenderTest, PixelsRightOfANarrowerMaskTakeThePureColour) {
 }
 
 TEST_F(QuillanRenderTest, EveryBlendIsExactlyTheIntegerLerp) {
-  // Frame colour 0, 65535 and 32768 blends up, down and both ways; an odd width leaves the
-  // last pixel to the one-pixel path.
+  // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp.
   const BMM_Color_64 frame = {0, 65535, 32768, 0};
   const int width = 4099;
   SetColours(frame, frame);
