@@ -1,5 +1,6 @@
-// plughost demo OUTDIR: loads the build's plug-ins, lists them, and takes pictures of the
-// utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them.
+// plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
+// utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, and
+// runs the mesh and image commands on small samples it writes itself.
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "dialog_driver.h"
 #include "host.h"
 #include "hostsdk/image_filter.h"
+#include "png_file.h"
 #include "screenshot.h"
 
 namespace {
@@ -41,6 +43,76 @@ bool WriteText(const std::string& path, const std::string& text) {
   return fclose(file) == 0 && written;
 }
 
+// A 6 x 4 grid of quads in three materials (left, middle and right columns), with texture
+// coordinates: the sample for the mesh commands.
+std::string SampleObj() {
+  const int columns = 6, rows = 4;
+  std::string text = "# plughost demo sample: three materials side by side\n";
+  for (int y = 0; y <= rows; y++)
+    for (int x = 0; x <= columns; x++) {
+      text += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+      text += "vt " + std::to_string(x / (double)columns) + " " + std::to_string(y / (double)rows) +
+              "\n";
+    }
+  const char* const materials[] = {"red", "green", "blue"};
+  for (int band = 0; band < 3; band++) {
+    text += std::string("usemtl ") + materials[band] + "\n";
+    for (int y = 0; y < rows; y++)
+      for (int x = band * 2; x < band * 2 + 2; x++) {
+        int corner = y * (columns + 1) + x + 1;  // OBJ counts from 1
+        int a = corner, b = corner + 1, c = corner + columns + 2, d = corner + columns + 1;
+        text += "f " + std::to_string(a) + "/" + std::to_string(a) + " " + std::to_string(b) + "/" +
+                std::to_string(b) + " " + std::to_string(c) + "/" + std::to_string(c) + " " +
+                std::to_string(d) + "/" + std::to_string(d) + "\n";
+      }
+  }
+  return text;
+}
+
+// A 64 x 48 picture with a white square in its middle: the sample frame for the filter.
+bool WriteSampleFrame(const std::string& path) {
+  const int width = 64, height = 48;
+  std::vector<unsigned char> rgb((size_t)width * height * 3);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      unsigned char* pixel = &rgb[((size_t)y * width + x) * 3];
+      bool square = x >= 16 && x < 48 && y >= 8 && y < 40;
+      pixel[0] = square ? 255 : (unsigned char)(x * 4);
+      pixel[1] = square ? 255 : (unsigned char)(y * 5);
+      pixel[2] = square ? 255 : 64;
+    }
+  return WritePng8(path, width, height, 3, rgb.data());
+}
+
+// Runs a command as plughost would, reporting what it ran and how it ended.
+bool RunSampleCommand(const char* name, int (*command)(const Arguments&), const Arguments& arguments) {
+  std::string line = std::string("plughost ") + name;
+  for (const std::string& argument : arguments) line += " " + argument;
+  int exitCode = command(arguments);
+  printf("%s: exit %d\n", line.c_str(), exitCode);
+  return exitCode == 0;
+}
+
+// corvane and dravick on the sample mesh, quillan on the sample frame with the white square as
+// its mask, over four frames from blue to orange.
+bool RunSamples(const std::string& folder) {
+  std::string mesh = folder + "\\sample.obj";
+  std::string frame = folder + "\\sample.png";
+  if (!WriteText(mesh, SampleObj()) || !WriteSampleFrame(frame)) return false;
+  bool complete = RunSampleCommand("corvane", RunCorvaneCommand,
+                                   {mesh, folder + "\\corvane_sample.obj", "--json",
+                                    folder + "\\corvane_sample.json"});
+  complete = RunSampleCommand("dravick", RunDravickCommand,
+                              {mesh, folder + "\\dravick_pieces", "--keep", "--json",
+                               folder + "\\dravick_sample.json"}) &&
+             complete;
+  complete = RunSampleCommand("quillan", RunQuillanCommand,
+                              {frame, folder + "\\quillan_frame_%d.png", "--frames", "4", "--start",
+                               "0,0,65535", "--end", "65535,32768,0", "--mask", frame}) &&
+             complete;
+  return complete;
+}
+
 bool PictureOfUtility(Host& host, const std::string& stem, const std::string& folder) {
   if (!host.OpenUtility(stem)) return false;
   std::string path = folder + "\\" + stem + "_rollup.png";
@@ -66,13 +138,9 @@ bool PictureOfFilterDialog(Host& host, DialogDriver& dialogs, ImageFilter* filte
   if (dialogPictureTaken) printf("wrote %s\n", path.c_str());
   return dialogPictureTaken;
 }
-}  // namespace
 
-int RunDemoCommand(const Arguments& arguments) {
-  if (arguments.size() != 1) return UsageError("demo: give the folder for the pictures");
-  std::string folder = arguments[0];
-  if (!MakeFolders(folder)) return UsageError("demo: cannot make the folder " + folder);
-
+// The host with every plug-in loaded: the list, and the pictures of pages and dialogs.
+bool ShowHost(const std::string& folder) {
   Host host;
   DialogDriver dialogs(host.recorder, host.windows.Main());
   bool allLoaded = host.LoadPlugins();
@@ -98,6 +166,18 @@ int RunDemoCommand(const Arguments& arguments) {
   } else {
     complete = false;
   }
+  return complete;
+}
+}  // namespace
+
+int RunDemoCommand(const Arguments& arguments) {
+  if (arguments.size() != 1) return UsageError("demo: give the folder for the pictures");
+  std::string folder = arguments[0];
+  if (!MakeFolders(folder)) return UsageError("demo: cannot make the folder " + folder);
+
+  bool complete = ShowHost(folder);
+  // The commands make hosts of their own, one at a time, after this one is gone.
+  complete = RunSamples(folder) && complete;
   if (!complete) fprintf(stderr, "plughost: demo: some pictures or files could not be made\n");
   return complete ? 0 : 1;
 }
