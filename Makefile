@@ -21,8 +21,10 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 # The display and the wineserver start once for the whole run; every test program reuses them.
+# The programs run one at a time: they share one display, and the host's windows are found by
+# class and title as the plug-ins find them, so two hosts on screen at once would meet.
 test: build
-	$(WINERUN) --session ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS) </dev/null
+	$(WINERUN) --session ctest --test-dir $(BUILD_DIR) --output-on-failure </dev/null
 
 demo: build
 	mkdir -p out/demo

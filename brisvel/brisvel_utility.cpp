@@ -22,17 +22,13 @@ INT_PTR CALLBACK BrisvelUtility::DialogProc(HWND dialog, UINT message, WPARAM wP
   BrisvelUtility& utility = brisvelUtility;
   switch (message) {
     case WM_INITDIALOG:
-    case WM_DESTROY:
       return TRUE;
     case WM_COMMAND:
       if (IsTileButton(CommandId(wParam))) utility.MoveToTile(CommandId(wParam));
       return TRUE;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      ForwardPanelMouseMessage(utility.hostInterface, dialog, message, wParam, lParam);
-      return TRUE;
     default:
-      return FALSE;
+      return HandleCommonPanelMessage(utility.hostInterface, dialog, message, wParam, lParam)
+                 ? TRUE
+                 : FALSE;
   }
 }

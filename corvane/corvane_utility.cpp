@@ -62,20 +62,15 @@ INT_PTR CALLBACK CorvaneUtility::DialogProc(HWND dialog, UINT message, WPARAM wP
                           reinterpret_cast<LPARAM>(LoadModuleString(IDS_VERSION_LABEL)));
       utility.SetUpSpinners(dialog);
       return FALSE;
-    case WM_DESTROY:
-      return TRUE;
     case WM_COMMAND:
       if (CommandId(wParam) == IDC_SELECT) utility.RunOnSelection();
-      return TRUE;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      ForwardPanelMouseMessage(utility.hostInterface, dialog, message, wParam, lParam);
       return TRUE;
     case CC_SPINNER_CHANGE:
       utility.ReadSpinners(dialog);
       return TRUE;
     default:
-      return FALSE;
+      return HandleCommonPanelMessage(utility.hostInterface, dialog, message, wParam, lParam)
+                 ? TRUE
+                 : FALSE;
   }
 }

@@ -61,8 +61,6 @@ INT_PTR CALLBACK DravickUtility::DialogProc(HWND dialog, UINT message, WPARAM wP
                           reinterpret_cast<LPARAM>(LoadModuleString(IDS_VERSION_LABEL)));
       CheckDlgButton(dialog, IDC_KEEP_ORIGINALS, utility.keepOriginals ? BST_CHECKED : BST_UNCHECKED);
       return TRUE;
-    case WM_DESTROY:
-      return TRUE;
     case WM_COMMAND:
       switch (CommandId(wParam)) {
         case IDC_SPLIT_OBJECTS:
@@ -73,12 +71,9 @@ INT_PTR CALLBACK DravickUtility::DialogProc(HWND dialog, UINT message, WPARAM wP
           break;
       }
       return TRUE;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      ForwardPanelMouseMessage(utility.hostInterface, dialog, message, wParam, lParam);
-      return TRUE;
     default:
-      return FALSE;
+      return HandleCommonPanelMessage(utility.hostInterface, dialog, message, wParam, lParam)
+                 ? TRUE
+                 : FALSE;
   }
 }

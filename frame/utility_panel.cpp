@@ -52,7 +52,17 @@ bool UtilityPanel::ProcessEachSelectedNode() {
   return true;
 }
 
-void ForwardPanelMouseMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
+bool HandleCommonPanelMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
                               LPARAM lParam) {
-  if (hostInterface) hostInterface->RollupMouseMessage(dialog, message, wParam, lParam);
+  switch (message) {
+    case WM_DESTROY:
+      return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (hostInterface) hostInterface->RollupMouseMessage(dialog, message, wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
 }

@@ -41,9 +41,11 @@ class UtilityPanel : public UtilityObj {
   DLGPROC dialogProc;
 };
 
-// Hands a page's mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) to the host, so that
-// the user can drag the command panel by the page's background.
-void ForwardPanelMouseMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
+// The messages every utility page handles alike: WM_DESTROY does nothing, and the mouse messages
+// (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) go to the host, so that the user can drag the
+// command panel by the page's background. True when `message` was one of them: the dialog
+// procedure then returns TRUE.
+bool HandleCommonPanelMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
                               LPARAM lParam);
 
 // The command id of a WM_COMMAND, whatever its notification code.
