@@ -39,10 +39,11 @@ DWORD WINAPI DravickUtility::ProcessSelectedNodes(LPVOID) {
 // cannot become a mesh, or has no faces the splitter takes) stays, and stays selected: there is
 // no undo, and deleting it would lose the user's object.
 void DravickUtility::DeleteSplitSources() {
+  std::sort(splitSources.begin(), splitSources.end());
   int i = 0;
   while (i < hostInterface->GetSelNodeCount()) {
     INode* node = hostInterface->GetSelNode(i);
-    bool wasSplit = std::find(splitSources.begin(), splitSources.end(), node) != splitSources.end();
+    bool wasSplit = std::binary_search(splitSources.begin(), splitSources.end(), node);
     if (node && wasSplit) {
       node->Delete(hostInterface->GetTime(), 1);  // the host takes it out of the selection
       continue;
