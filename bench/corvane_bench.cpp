@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_timing.h"
 #include "host.h"
 #include "scene_objects.h"
 #include "ui_input.h"
@@ -37,22 +38,6 @@ const Size kSizes[] = {
     {"100k", 250, 200, 31},
     {"1m", 1000, 500, 11},
 };
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return (double)now.QuadPart / (double)frequency.QuadPart;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // columns x rows quads, vertex (x, y) at index y * (columns + 1) + x.
 Mesh GridMesh(int columns, int rows) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "bench_timing.h"
 #include "host.h"
 #include "hostsdk/debug.h"
 #include "scene_objects.h"
@@ -33,22 +34,6 @@ struct Tiling {
   int tilesDown;
 };
 const Tiling kTilings[] = {{2, 2, 1}, {256, 16, 16}, {4096, 64, 64}};
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return (double)now.QuadPart / (double)frequency.QuadPart;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // kColumns x kRows quads, vertex (x, y) at index y * (kColumns + 1) + x, with a texture vertex of
 // the same index, and one material ID per tile.

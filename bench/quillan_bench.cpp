@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_timing.h"
 #include "host.h"
 #include "memory_bitmap.h"
 #include "video_post.h"
@@ -34,28 +35,6 @@ WORD MatteValue(int x, int y) {
   double insidePixels = (1.0 - std::sqrt(dx * dx + dy * dy)) * std::min(radiusX, radiusY);
   double coverage = std::min(1.0, std::max(0.0, insidePixels / kEdgePixels + 0.5));
   return (WORD)(coverage * 65535.0);
-}
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return (double)now.QuadPart / frequency.QuadPart;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-double TimeOf(const std::function<void()>& work) {
-  double begin = Seconds();
-  work();
-  return Seconds() - begin;
 }
 
 void Fail(const char* what) {

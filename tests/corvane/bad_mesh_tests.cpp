@@ -5,6 +5,7 @@
 
 #include "corvane_fixture.h"
 #include "hostsdk/standin.h"
+#include "resize_failure.h"
 #include "mesh_builders.h"
 #include "scene_objects.h"
 
@@ -36,13 +37,7 @@ TEST_F(CorvaneTest, FaceNamingAMissingVertexLeavesTheMeshAlone) {
     host.recorder.Clear();
     PressSelect();
 
-    const Mesh& after = MeshOf(node);
-    EXPECT_EQ(after.vertSel, before.vertSel);
-    EXPECT_EQ(after.faceSel, before.faceSel);
-    ASSERT_EQ(after.numCVerts, 4);
-    for (int v = 0; v < 4; v++) EXPECT_EQ(after.vertCol[v], before.vertCol[v]);
-    EXPECT_EQ(after.getNumVCFaces(), 0);
-    EXPECT_THAT(ChangeCalls(), IsEmpty());
+    ExpectUnchanged(before, MeshOf(node));
     EXPECT_EQ(host.recorder.Count("assert1"), 0);
   }
 }
@@ -52,7 +47,7 @@ TEST_F(CorvaneTest, WhenVertexColoursCannotBeHadOnlyTheSelectionsChange) {
   GiveEarlierSelectionAndColours(before);
   HostNode* node = AddMeshNode("pair", before);
   OpenPanel();
-  SetMeshResizeFailure(MESH_SET_NUM_VERTCOL, TRUE);
+  ScopedResizeFailure failure(MESH_SET_NUM_VERTCOL);
   host.recorder.Clear();
   PressSelect();
 
@@ -66,7 +61,7 @@ TEST_F(CorvaneTest, WhenVertexColoursCannotBeHadOnlyTheSelectionsChange) {
 TEST_F(CorvaneTest, WhenColourFacesCannotBeHadTheColoursAreStillWritten) {
   HostNode* node = AddMeshNode("pair", TwoTriangles(0, 1));
   OpenPanel();
-  SetMeshResizeFailure(MESH_SET_NUM_VCFACES, TRUE);
+  ScopedResizeFailure failure(MESH_SET_NUM_VCFACES);
   host.recorder.Clear();
   PressSelect();
 

@@ -1,15 +1,20 @@
 #include "corvane_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include "hostsdk/object.h"
-#include "hostsdk/standin.h"
 #include "mesh_builders.h"
 #include "ui_input.h"
 
 void CorvaneTest::SetUp() { LoadBuildPlugins(); }
 
-void CorvaneTest::TearDown() {
-  for (int call = 0; call < MESH_RESIZE_CALL_COUNT; call++)
-    SetMeshResizeFailure((MeshResizeCall)call, FALSE);
+void CorvaneTest::ExpectUnchanged(const Mesh& before, const Mesh& after) const {
+  EXPECT_EQ(after.vertSel, before.vertSel);
+  EXPECT_EQ(after.faceSel, before.faceSel);
+  ASSERT_EQ(after.numCVerts, 4);
+  for (int v = 0; v < 4; v++) EXPECT_EQ(after.vertCol[v], before.vertCol[v]);
+  EXPECT_EQ(after.getNumVCFaces(), 0);
+  EXPECT_THAT(ChangeCalls(), ::testing::IsEmpty());
 }
 
 HWND CorvaneTest::OpenPanel() {

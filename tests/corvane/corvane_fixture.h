@@ -21,7 +21,6 @@ const Point3 kBlack(0.0f, 0.0f, 0.0f);
 class CorvaneTest : public HostTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Opens corvane in the Utilities panel and returns its page.
   HWND OpenPanel();
@@ -33,6 +32,9 @@ class CorvaneTest : public HostTest {
   static Mesh& MeshOf(HostNode* node);
   // "NotifyDependents" and "UpdateValidity" calls, in order.
   std::vector<std::string> ChangeCalls() const;
+  // The node's mesh kept what GiveEarlierSelectionAndColours gave `before` (a mesh of four
+  // vertices), and the host was told of no change.
+  void ExpectUnchanged(const Mesh& before, const Mesh& after) const;
 
   HWND page = nullptr;
 };

@@ -118,13 +118,7 @@ TEST_F(CorvaneTest, RefusedMeshKeepsItsSelectionsAndColours) {
     host.recorder.Clear();
     PressSelect();
 
-    const Mesh& after = MeshOf(node);
-    EXPECT_EQ(after.vertSel, before.vertSel);
-    EXPECT_EQ(after.faceSel, before.faceSel);
-    ASSERT_EQ(after.numCVerts, 4);
-    for (int v = 0; v < 4; v++) EXPECT_EQ(after.vertCol[v], before.vertCol[v]);
-    EXPECT_EQ(after.getNumVCFaces(), 0);
-    EXPECT_THAT(ChangeCalls(), IsEmpty());
+    ExpectUnchanged(before, MeshOf(node));
     EXPECT_EQ(host.recorder.Count("buildNormals"), 0);
   }
 }

@@ -6,6 +6,7 @@
 #include "dravick_test.h"
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
+#include "resize_failure.h"
 #include "scene_objects.h"
 #include "split_reference.h"
 #include "transforms.h"
@@ -83,17 +84,6 @@ std::vector<int> SelectedFaces(const Mesh& mesh) {
   return faces;
 }
 
-// While it exists, one kind of mesh resize call fails as if memory were short.
-class ResizeFailure {
- public:
-  explicit ResizeFailure(MeshResizeCall failingCall) : call(failingCall) {
-    SetMeshResizeFailure(call, TRUE);
-  }
-  ~ResizeFailure() { SetMeshResizeFailure(call, FALSE); }
-
- private:
-  MeshResizeCall call;
-};
 }  // namespace
 
 class DravickSplitTest : public DravickTest {
@@ -310,7 +300,7 @@ TEST_F(DravickSplitTest, APieceWhoseMeshCannotBeHadIsNotMadeAndTheSourceIsKept) 
     HostNode* source = AddMeshNode("Box01", SharedVerticesMesh(true));
     int before = LiveTriObjectCount();
     {
-      ResizeFailure failure(call);
+      ScopedResizeFailure failure(call);
       EXPECT_TRUE(Split().empty());
     }
     EXPECT_EQ(LiveTriObjectCount(), before) << "the unfinished objects are deleted";

@@ -4,20 +4,7 @@
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
 #include "recorder.h"
-
-namespace {
-// Makes one kind of resize call fail for the length of a scope.
-class ResizeFailure {
- public:
-  explicit ResizeFailure(MeshResizeCall resizeCall) : call(resizeCall) {
-    SetMeshResizeFailure(call, TRUE);
-  }
-  ~ResizeFailure() { SetMeshResizeFailure(call, FALSE); }
-
- private:
-  MeshResizeCall call;
-};
-}  // namespace
+#include "resize_failure.h"
 
 TEST(Face, RecordLayoutAndMaterialId) {
   static_assert(sizeof(Face) == 20, "");
@@ -64,13 +51,13 @@ TEST(Mesh, AFailedResizeLeavesTheArrayAsItWas) {
   mesh.setNumVertCol(3);
   mesh.vertCol[2] = Point3(1.0f, 1.0f, 1.0f);
   {
-    ResizeFailure failure(MESH_SET_NUM_VERTCOL);
+    ScopedResizeFailure failure(MESH_SET_NUM_VERTCOL);
     EXPECT_FALSE(mesh.setNumVertCol(10, FALSE));
   }
   EXPECT_EQ(mesh.numCVerts, 3);
   EXPECT_EQ(mesh.vertCol[2], Point3(1.0f, 1.0f, 1.0f));
   {
-    ResizeFailure failure(MESH_SET_NUM_VCFACES);
+    ScopedResizeFailure failure(MESH_SET_NUM_VCFACES);
     EXPECT_FALSE(mesh.setNumVCFaces(1));
   }
   EXPECT_EQ(mesh.vcFace, nullptr);
