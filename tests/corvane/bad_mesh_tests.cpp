@@ -29,14 +29,9 @@ const BadIndexCase kBadIndexCases[] = {
 TEST_F(CorvaneTest, FaceNamingAMissingVertexLeavesTheMeshAlone) {
   for (const BadIndexCase& row : kBadIndexCases) {
     SCOPED_TRACE(row.name);
-    host.scene.ClearSelection();
     Mesh before = MakeMesh(4, row.faces);
     GiveEarlierSelectionAndColours(before);
-    HostNode* node = AddMeshNode(row.name, before);
-    OpenPanel();
-    host.recorder.Clear();
-    PressSelect();
-
+    HostNode* node = SelectAlone(row.name, before);
     ExpectUnchanged(before, MeshOf(node));
     EXPECT_EQ(host.recorder.Count("assert1"), 0);
   }

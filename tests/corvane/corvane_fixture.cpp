@@ -17,6 +17,17 @@ void CorvaneTest::ExpectUnchanged(const Mesh& before, const Mesh& after) const {
   EXPECT_THAT(ChangeCalls(), ::testing::IsEmpty());
 }
 
+HostNode* CorvaneTest::SelectAlone(const std::string& name, const Mesh& mesh, int lowerShown,
+                                   int upperShown) {
+  host.scene.ClearSelection();
+  HostNode* node = AddMeshNode(name, mesh);
+  OpenPanel();
+  SetRange(lowerShown, upperShown);
+  host.recorder.Clear();
+  PressSelect();
+  return node;
+}
+
 HWND CorvaneTest::OpenPanel() {
   EXPECT_NE(host.OpenUtility("corvane"), nullptr);
   page = host.UtilityPage();

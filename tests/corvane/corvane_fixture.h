@@ -27,6 +27,10 @@ class CorvaneTest : public HostTest {
   // Types the shown values (IDs counted from 1) into the two edit boxes, lower first.
   void SetRange(int lowerShown, int upperShown);
   void PressSelect();
+  // Makes `mesh` the only selected node, opens the panel, sets the range (shown values) and
+  // presses Select with the record cleared; returns the node.
+  HostNode* SelectAlone(const std::string& name, const Mesh& mesh, int lowerShown = 1,
+                        int upperShown = 100);
 
   // The mesh of a node whose object is an editable mesh.
   static Mesh& MeshOf(HostNode* node);

@@ -109,15 +109,9 @@ const RefusedCase kRefusedCases[] = {
 TEST_F(CorvaneTest, RefusedMeshKeepsItsSelectionsAndColours) {
   for (const RefusedCase& row : kRefusedCases) {
     SCOPED_TRACE(row.name);
-    host.scene.ClearSelection();
     Mesh before = MakeMesh(4, row.faces);
     GiveEarlierSelectionAndColours(before);
-    HostNode* node = AddMeshNode(row.name, before);
-    OpenPanel();
-    SetRange(row.lowerShown, row.upperShown);
-    host.recorder.Clear();
-    PressSelect();
-
+    HostNode* node = SelectAlone(row.name, before, row.lowerShown, row.upperShown);
     ExpectUnchanged(before, MeshOf(node));
     EXPECT_EQ(host.recorder.Count("buildNormals"), 0);
   }
