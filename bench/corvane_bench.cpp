@@ -19,7 +19,6 @@
 #include "bench_timing.h"
 #include "host.h"
 #include "scene_objects.h"
-#include "ui_input.h"
 
 namespace {
 const int kSelectButton = 1002;
@@ -59,6 +58,14 @@ Mesh GridMesh(int columns, int rows) {
     }
   }
   return mesh;
+}
+
+// "Select" as the page receives it when the user clicks the button: the button's command. (A full
+// click through the button also costs Wine about 0.4 ms of pressing and repainting the button,
+// which is not the plug-in's work; the tests click for real.)
+void PressSelect(HWND page) {
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kSelectButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, kSelectButton)));
 }
 
 // The walk and table update of the loops below: marks the border vertices and faces.
@@ -143,7 +150,7 @@ bool RunSize(const Size& size, double& selectSecondsPerFace) {
   for (int run = 0; run < size.runs; run++) {
     host.recorder.Clear();
     double start = Seconds();
-    ClickControl(page, kSelectButton);
+    PressSelect(page);
     selectTimes.push_back(Seconds() - start);
     if (host.recorder.Count("NotifyDependents") != 1) {
       fprintf(stderr, "Select did not rewrite the mesh\n");
