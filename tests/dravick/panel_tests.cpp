@@ -12,9 +12,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-const char* const kQuestion =
-    "MessageBox(text=Really Cancel caption=Question buttons=&Yes,&No icon=question owner=main)";
-
 // Two triangles of IDs 0 and 1.
 Mesh TwoIdMesh() { return MakeMesh(4, {{0, 1, 2, 0}, {1, 2, 3, 1}}); }
 }  // namespace
@@ -68,7 +65,7 @@ TEST_F(DravickPanelTest, CancelConfirmedWithYesKeepsEverySourceAndThePiecesMadeS
   host.ip.ArmCancelAfterUpdate(2);
   dialogs.Press(IDYES);
   Split();
-  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kQuestion));
+  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kReallyCancelQuestion));
   EXPECT_THAT(SceneNames(),
               ElementsAre("N1", "N2", "N3", "N4", "N1_ID_1", "N1_ID_2", "N2_ID_1", "N2_ID_2"));
   EXPECT_THAT(SelectionNames(), ElementsAre("N1", "N2", "N3", "N4"));
@@ -81,7 +78,7 @@ TEST_F(DravickPanelTest, CancelAnsweredNoClearsTheRequestAndSplitsTheRest) {
   host.ip.ArmCancelAfterUpdate(2);
   dialogs.Press(IDNO);
   Split();
-  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kQuestion, "SetCancel(0)"));
+  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
   EXPECT_EQ(host.recorder.Count("EvalWorldState"), 4);
   EXPECT_EQ(SceneNames().size(), 8u);
   EXPECT_EQ(host.recorder.Count("Delete"), 4);

@@ -12,8 +12,6 @@ using ::testing::ElementsAreArray;
 
 namespace {
 const int kSelectButton = 1002;
-const char* const kQuestion =
-    "MessageBox(text=Really Cancel caption=Question buttons=&Yes,&No icon=question owner=main)";
 }  // namespace
 
 class BatchTest : public HostTest {
@@ -74,7 +72,7 @@ TEST_F(BatchTest, CancelConfirmedWithYesLeavesTheRemainingNodesUntouched) {
   dialogs.Press(IDYES);
   ClickControl(page, kSelectButton);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2"));
-  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kQuestion));
+  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kReallyCancelQuestion));
   EXPECT_EQ(host.recorder.Count("SetCancel"), 0);
   EXPECT_EQ(host.recorder.Count("ProgressEnd"), 1);
 }
@@ -85,7 +83,7 @@ TEST_F(BatchTest, CancelAnsweredNoClearsTheRequestAndGoesOn) {
   dialogs.Press(IDNO);
   ClickControl(page, kSelectButton);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3", "N4", "N5"));
-  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kQuestion, "SetCancel(0)"));
+  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
   EXPECT_EQ(Percents().size(), 5u);
 }
 
@@ -97,7 +95,7 @@ TEST_F(BatchTest, AFailedQuestionIsAskedAgainAfterTheNextNode) {
   ClickControl(page, kSelectButton);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3"));
   EXPECT_THAT(Calls({"DialogRefused", "MessageBox", "SetCancel"}),
-              ElementsAre("DialogRefused()", kQuestion));
+              ElementsAre("DialogRefused()", kReallyCancelQuestion));
 }
 
 TEST_F(BatchTest, TheButtonRunsTheCommandWhateverItsNotificationCode) {

@@ -19,10 +19,7 @@ TEST_F(DialogDriverTest, AnswersAndRecordsMessageBoxes) {
   EXPECT_EQ(AskQuestion(), IDYES);
   EXPECT_EQ(AskQuestion(), IDNO);
   EXPECT_THAT(Calls({"MessageBox"}),
-              ElementsAre("MessageBox(text=Really Cancel caption=Question buttons=&Yes,&No "
-                          "icon=question owner=main)",
-                          "MessageBox(text=Really Cancel caption=Question buttons=&Yes,&No "
-                          "icon=question owner=main)"));
+              ElementsAre(kReallyCancelQuestion, kReallyCancelQuestion));
 }
 
 TEST_F(DialogDriverTest, AnUnexpectedBoxIsAnsweredNo) {

@@ -9,6 +9,10 @@
 #include "dialog_driver.h"
 #include "host.h"
 
+// The recorded "Really Cancel" question of the utilities' batch, as the user sees it.
+const char* const kReallyCancelQuestion =
+    "MessageBox(text=Really Cancel caption=Question buttons=&Yes,&No icon=question owner=main)";
+
 class HostTest : public ::testing::Test {
  protected:
   HostTest() : dialogs(host.recorder, host.windows.Main()) {}
