@@ -64,9 +64,12 @@ HostWindows::~HostWindows() {
 
 HWND HostWindows::AddRollupPage(HINSTANCE instance, const char* dialogTemplate, DLGPROC dialogProc,
                                 const char* title, LPARAM param) {
+  // The title may be the plug-in's one string buffer, which the page's WM_INITDIALOG reuses:
+  // it is copied before the page is made.
+  std::string pageTitle = title ? title : "";
   HWND page = CreateDialogParamA(instance, dialogTemplate, commandPanel, dialogProc, param);
   if (!page) return nullptr;
-  pages.push_back(RollupPage{page, title ? title : ""});
+  pages.push_back(RollupPage{page, pageTitle});
   ShowWindow(page, SW_SHOW);
   StackPages();
   return page;

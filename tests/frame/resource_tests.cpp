@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host.h"
+#include "pe_imports.h"
 #include "resource_reader.h"
 
 namespace {
@@ -235,4 +236,15 @@ TEST(Resources, FileVersions) {
   for (const auto& version : kVersions)
     EXPECT_EQ(ResourceFile(PluginPath(version.first.c_str())).FileVersion(), version.second)
         << version.first;
+}
+
+TEST(Resources, OnlyTheLibrariesThatInitialiseControlsImportComctl32) {
+  using ::testing::Contains;
+  using ::testing::Not;
+  for (const char* file : {"corvane.dlu", "dravick.dlu", "brisvel.dlu", "fennock.dlo"})
+    EXPECT_THAT(ImportedLibraries(PluginPath(file)), Contains("COMCTL32.DLL")) << file;
+  std::vector<std::string> filterImports = ImportedLibraries(PluginPath("quillan.flt"));
+  EXPECT_THAT(filterImports, Contains("USER32.DLL")) << "the import table was read";
+  EXPECT_THAT(filterImports, Not(Contains("COMCTL32.DLL")))
+      << "the filter initialises no controls when it is loaded";
 }

@@ -34,6 +34,8 @@ TEST_F(RollupTest, PagesOpenWithTheirTitlesAndVersionLabels) {
     EXPECT_THAT(Calls({"AddRollupPage"}),
                 ElementsAre("AddRollupPage(template=#101 title=" + std::string(row.title) +
                             " flags=0)"));
+    ASSERT_EQ(host.windows.Pages().size(), 1u);
+    EXPECT_EQ(host.windows.Pages()[0].title, row.title) << "the title the host keeps";
     if (row.versionLabel) {
       EXPECT_EQ(ControlText(page, row.versionLabel), row.version);
     }
