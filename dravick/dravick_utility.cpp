@@ -17,33 +17,36 @@ void DravickUtility::RunOnSelection() {
   hostInterface->ForceCompleteRedraw(TRUE);
 }
 
+// Only a node whose every face went into a piece is marked for deletion: a node that gave no
+// piece, or some of whose faces are in none (IDs beyond the set, a piece that could not be made),
+// stays whatever "Keep original objects" says, since there is no undo and its faces would be
+// lost. A node that cannot be marked, for want of memory, stays too.
 void DravickUtility::ProcessNode(INode* node) {
-  int piecesBefore = piecesMade;
-  // A node whose split is incomplete is kept, so that no face is lost.
-  BOOL complete = SplitByMtlID(node);
-  if (complete && piecesMade > piecesBefore) splitSources.push_back(node);
+  if (SplitNode(node) != DravickSplitResult::kOk) return;
+  int count = splitSources.Count();
+  if (splitSources.SetCount(count + 1)) splitSources[count] = node;
 }
 
 DWORD WINAPI DravickUtility::ProcessSelectedNodes(LPVOID) {
   DravickUtility& utility = dravickUtility;
-  utility.piecesMade = 0;
-  utility.splitSources.clear();
+  utility.splitSources.SetCount(0);
   bool completed = utility.ProcessEachSelectedNode();
   // A confirmed cancel keeps every source; so does "Keep original objects".
   if (completed && !utility.keepOriginals) utility.DeleteSplitSources();
-  utility.splitSources.clear();
+  utility.splitSources.Free();
   return 0;
 }
 
-// Deletes every still-selected node that was split. A selected node that gave no piece (it
-// cannot become a mesh, or has no faces the splitter takes) stays, and stays selected: there is
-// no undo, and deleting it would lose the user's object.
+// Deletes every still-selected node that was split whole; every other selected node stays, and
+// stays selected.
 void DravickUtility::DeleteSplitSources() {
-  std::sort(splitSources.begin(), splitSources.end());
+  INode** first = splitSources.Count() > 0 ? splitSources.Addr(0) : nullptr;
+  INode** last = first ? first + splitSources.Count() : nullptr;
+  std::sort(first, last);
   int i = 0;
   while (i < hostInterface->GetSelNodeCount()) {
     INode* node = hostInterface->GetSelNode(i);
-    bool wasSplit = std::binary_search(splitSources.begin(), splitSources.end(), node);
+    bool wasSplit = std::binary_search(first, last, node);
     if (node && wasSplit) {
       node->Delete(hostInterface->GetTime(), 1);  // the host takes it out of the selection
       continue;

@@ -2,11 +2,20 @@
 // deletes the split sources unless the user keeps them.
 #pragma once
 
-#include <vector>
-
 #include "hostsdk/inode.h"
 #include "hostsdk/object.h"
+#include "hostsdk/table.h"
 #include "utility_panel.h"
+
+// What one node's split came to.
+enum class DravickSplitResult {
+  kOk,             // pieces were made, and every face of the mesh is in one of them
+  kNoFaces,        // the mesh has no faces: nothing to make
+  kNotAMesh,       // the node's object cannot be had as a triangle mesh
+  kInconsistentMesh,  // a face names a vertex or texture vertex the mesh does not have
+  kOutOfMemory,       // the plan could not be had: nothing was made
+  kFacesLeftOut,      // some faces are in no piece (IDs beyond the set, pieces not made)
+};
 
 class DravickUtility : public UtilityPanel {
  public:
@@ -23,12 +32,13 @@ class DravickUtility : public UtilityPanel {
   // Makes one piece node per material ID below 4096 of the node's mesh, in ascending ID order,
   // and leaves the mesh's face selection holding the faces of the highest of those IDs. FALSE
   // when the node's object cannot be had as a triangle mesh or the mesh is inconsistent (nothing
-  // is made then), and when a piece could not be made (the others are); TRUE otherwise, also
-  // when no piece is made.
+  // is made then), and when some of its faces are in no piece made (faces of IDs beyond the set,
+  // a piece that could not be made); TRUE otherwise, also when the mesh has no faces.
   BOOL SplitByMtlID(INode* node);
   // Hands `piece`, the filled triangle object of material ID `id`, to the scene as a node named
   // after `node` with "_ID_" and id + 1, with `node`'s transform, material and object offset.
-  // FALSE, with nothing made, when there is no piece (its mesh could not be had).
+  // FALSE, with nothing made and the object deleted, when its name cannot be had or the host
+  // makes no node for it; FALSE for no piece at all.
   BOOL CreateIDNode(INode* node, TriObject* piece, int id);
 
  protected:
@@ -38,8 +48,10 @@ class DravickUtility : public UtilityPanel {
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   void DeleteSplitSources();
 
-  int piecesMade = 0;                // by CreateIDNode, counted over one command
-  std::vector<INode*> splitSources;  // nodes of this command that gave at least one piece
+  DravickSplitResult SplitNode(INode* node);
+
+  // Nodes of this command whose every face went into a piece: only these may be deleted.
+  Tab<INode*> splitSources;
 };
 
 extern DravickUtility dravickUtility;

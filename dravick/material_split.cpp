@@ -45,6 +45,7 @@ bool MeshIsConsistent(const Mesh& mesh, bool textured) {
 
 DravickSplitPlan::Result DravickSplitPlan::Build(const Mesh& source) {
   pieceCount = 0;
+  facesInNoPiece = 0;
   hasTextureFaces = source.numFaces > 0 && source.getNumTVFaces() > 0;
   if (!MeshIsConsistent(source, hasTextureFaces)) return kInconsistentMesh;
   Result result = GroupFacesByMaterial(source);
@@ -74,6 +75,7 @@ DravickSplitPlan::Result DravickSplitPlan::GroupFacesByMaterial(const Mesh& sour
     facesOfId[id]++;
     plannedCount++;
   }
+  facesInNoPiece = source.numFaces - plannedCount;
   if (plannedCount > INT_MAX / 3) return kOutOfMemory;  // the vertex entries could not be counted
 
   Tab<int> pieceOfId;

@@ -40,6 +40,8 @@ class DravickSplitPlan {
   Result Build(const Mesh& source);
 
   int PieceCount() const { return pieceCount; }
+  // Faces whose material ID lies beyond the ID set: they are in no piece.
+  int FacesInNoPiece() const { return facesInNoPiece; }
   bool HasTextureFaces() const { return hasTextureFaces; }
   DravickPieceSize PieceSize(int piece);
   // The source faces of a piece, ascending (PieceSize().faceCount of them).
@@ -72,6 +74,7 @@ class DravickSplitPlan {
                      Mesh* const* pieceMeshes, PieceArrays pieceArrays);
 
   int pieceCount = 0;
+  int facesInNoPiece = 0;
   bool hasTextureFaces = false;
   Tab<int> pieceIds;        // the material ID of each piece
   Tab<int> pieceFaceStart;  // pieceCount + 1 entries into plannedFaces

@@ -1,5 +1,6 @@
 // SplitByMtlID and CreateIDNode: one piece node per material ID of a node's mesh.
-#include <string>
+#include <cstdio>
+#include <cstring>
 
 #include "dravick_utility.h"
 #include "hostsdk/debug.h"
@@ -7,10 +8,14 @@
 #include "node_mesh.h"
 
 namespace {
-// "Box01" and material ID 11 give "Box01_ID_12": the ID as the user counts it, from 1.
-std::string PieceName(const char* sourceName, int materialId) {
-  std::string name = sourceName ? sourceName : "";
-  return name + "_ID_" + std::to_string(materialId + 1);
+// "Box01" and material ID 11 give "Box01_ID_12": the ID as the user counts it, from 1. False
+// when memory for the name cannot be had.
+bool PieceName(const char* sourceName, int materialId, CStr& name) {
+  char suffix[24];
+  snprintf(suffix, sizeof(suffix), "_ID_%d", materialId + 1);
+  name = sourceName;
+  name += suffix;
+  return name.Length() == (int)(strlen(sourceName ? sourceName : "") + strlen(suffix));
 }
 
 // The pieces' new triangle objects, sized by the plan, until they are handed to the scene. An
@@ -63,38 +68,57 @@ void SelectPieceFaces(Mesh& mesh, DravickSplitPlan& plan, int piece) {
 }  // namespace
 
 BOOL DravickUtility::SplitByMtlID(INode* node) {
+  DravickSplitResult result = SplitNode(node);
+  return result == DravickSplitResult::kOk || result == DravickSplitResult::kNoFaces;
+}
+
+DravickSplitResult DravickUtility::SplitNode(INode* node) {
   int isTemporary = 0;
   TriObject* triObject = TriObjectFromNode(node, hostInterface->GetTime(), isTemporary);
-  if (!triObject) return FALSE;
+  if (!triObject) return DravickSplitResult::kNotAMesh;
   // A temporary that the conversion made goes once the node's last piece is made.
   TemporaryTriObject temporary(triObject, isTemporary);
   Mesh& mesh = triObject->mesh;
 
   DravickSplitPlan plan;
-  if (plan.Build(mesh) != DravickSplitPlan::kPlanned) return FALSE;
+  switch (plan.Build(mesh)) {
+    case DravickSplitPlan::kPlanned: break;
+    case DravickSplitPlan::kInconsistentMesh: return DravickSplitResult::kInconsistentMesh;
+    case DravickSplitPlan::kOutOfMemory: return DravickSplitResult::kOutOfMemory;
+  }
+  if (mesh.numFaces == 0) return DravickSplitResult::kNoFaces;
   DravickPieceObjects pieces;
-  if (!pieces.Make(plan)) return FALSE;
+  if (!pieces.Make(plan)) return DravickSplitResult::kOutOfMemory;
   plan.FillPieces(mesh, pieces.Meshes());
-  BOOL everyPieceMade = TRUE;
+  bool everyPieceMade = true;
   for (int i = 0; i < plan.PieceCount(); i++) {
     DebugPrint("Num faces: %d\n", mesh.getNumFaces());
-    if (!CreateIDNode(node, pieces.Take(i), plan.PieceSize(i).materialId)) everyPieceMade = FALSE;
+    if (!CreateIDNode(node, pieces.Take(i), plan.PieceSize(i).materialId)) everyPieceMade = false;
   }
   // The face selection is where the pieces' faces would be marked one ID after the other; it is
   // left as the last ID leaves it, holding the faces of the highest ID.
   if (plan.PieceCount() > 0) SelectPieceFaces(mesh, plan, plan.PieceCount() - 1);
-  return everyPieceMade;
+  if (!everyPieceMade || plan.FacesInNoPiece() > 0 || plan.PieceCount() == 0)
+    return DravickSplitResult::kFacesLeftOut;
+  return DravickSplitResult::kOk;
 }
 
 BOOL DravickUtility::CreateIDNode(INode* node, TriObject* piece, int id) {
   if (!piece) return FALSE;
+  CStr name;
+  if (!PieceName(node->GetName(), id, name)) {
+    piece->DeleteThis();
+    return FALSE;
+  }
   piece->mesh.InvalidateGeomCache();
-  // From here on the scene owns the object.
   INode* pieceNode = hostInterface->CreateObjectNode(piece);
-  if (!pieceNode) return FALSE;
-  piecesMade++;
+  // Without a node the scene has not taken the object.
+  if (!pieceNode) {
+    piece->DeleteThis();
+    return FALSE;
+  }
   Matrix3 sourceTM = node->GetNodeTM(hostInterface->GetTime(), nullptr);
-  pieceNode->SetName(PieceName(node->GetName(), id).c_str());
+  pieceNode->SetName(name);
   pieceNode->SetNodeTM(hostInterface->GetTime(), sourceTM);
   pieceNode->CenterPivot(hostInterface->GetTime(), FALSE);
   pieceNode->SetMtl(node->GetMtl());

@@ -72,6 +72,7 @@ void HostInterface::ProgressUpdate(int percent, BOOL showPercent, const char* ti
                   TextOrNull(title));
   updatesThisRun++;
   if (cancelAfterUpdate > 0 && updatesThisRun == cancelAfterUpdate) cancelRequested = TRUE;
+  if (afterUpdate) afterUpdate(updatesThisRun);
 }
 
 void HostInterface::ProgressEnd() {
@@ -94,6 +95,7 @@ INode* HostInterface::CreateObjectNode(Object* obj) {
   }
   recorder.Record("CreateObjectNode", "object=%s", obj ? className.data() : "null");
   if (!obj) return nullptr;
+  if (nodeCreationsUntilFailure > 0 && --nodeCreationsUntilFailure == 0) return nullptr;
   char name[256];
   snprintf(name, sizeof(name), "%s%02d", baseName.data(), ++nodesMade);
   return scene.AddNode(obj, name);

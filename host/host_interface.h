@@ -2,6 +2,7 @@
 // and animate mode. Every call whose arguments or order matter is recorded.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "host_windows.h"
@@ -46,6 +47,12 @@ class HostInterface : public IObjParam {
   // For tests and the command line: the user presses the progress bar's cancel button right
   // after the k-th ProgressUpdate of the next runs (k from 1); 0 disarms.
   void ArmCancelAfterUpdate(int k) { cancelAfterUpdate = k; }
+  // For tests: the k-th CreateObjectNode from now (k from 1) makes no node and returns null,
+  // leaving the object with its caller; 0 disarms.
+  void FailNodeCreationAt(int k) { nodeCreationsUntilFailure = k; }
+  // For tests: `action` runs right after every ProgressUpdate, with the update's number in the
+  // run (from 1), so that a test can change the scene while a batch runs.
+  void OnProgressUpdate(std::function<void(int update)> action) { afterUpdate = action; }
   bool InProgress() const { return progressRunning; }
   const std::vector<HWND>& RegisteredDialogWindows() const { return registeredWindows; }
 
@@ -61,4 +68,6 @@ class HostInterface : public IObjParam {
   std::vector<bool> suspendedAnimateStates;
   std::vector<HWND> registeredWindows;
   int nodesMade = 0;
+  int nodeCreationsUntilFailure = 0;
+  std::function<void(int)> afterUpdate;
 };

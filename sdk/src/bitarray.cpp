@@ -1,5 +1,7 @@
 #include "hostsdk/bitarray.h"
 
+#include "allocation.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -33,7 +35,7 @@ bool BitArray::SetSize(int count, int keepBits) {
   int newWords = WordCount(count);
   unsigned int* resized = nullptr;
   if (newWords > 0) {
-    resized = static_cast<unsigned int*>(calloc(newWords, sizeof(unsigned int)));
+    resized = static_cast<unsigned int*>(SdkAllocateZeroed(newWords, sizeof(unsigned int)));
     if (!resized) return false;
   }
   if (keepBits && words && resized) {

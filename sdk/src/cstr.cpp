@@ -1,5 +1,7 @@
 #include "hostsdk/cstr.h"
 
+#include "allocation.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,7 @@ char emptyText[1] = {0};
 char* CopyText(const char* text) {
   if (!text || !*text) return emptyText;
   size_t length = strlen(text);
-  char* copy = static_cast<char*>(malloc(length + 1));
+  char* copy = static_cast<char*>(SdkAllocate(length + 1));
   if (!copy) return emptyText;
   memcpy(copy, text, length + 1);
   return copy;
@@ -45,7 +47,7 @@ CStr& CStr::operator+=(const char* tail) {
   if (!tail || !*tail) return *this;
   size_t headLength = strlen(text);
   size_t tailLength = strlen(tail);
-  char* joined = static_cast<char*>(malloc(headLength + tailLength + 1));
+  char* joined = static_cast<char*>(SdkAllocate(headLength + tailLength + 1));
   if (!joined) return *this;
   memcpy(joined, text, headLength);
   memcpy(joined + headLength, tail, tailLength + 1);
@@ -69,7 +71,7 @@ int CStr::printf(const char* format, ...) {
     va_end(list);
     return Length();
   }
-  char* formatted = static_cast<char*>(malloc(length + 1));
+  char* formatted = static_cast<char*>(SdkAllocate(length + 1));
   if (!formatted) {
     va_end(list);
     return Length();

@@ -5,13 +5,19 @@
 #include <cstring>
 #include <new>
 
+#include "allocation.h"
 #include "call_record.h"
 #include "hostsdk/standin.h"
 
 namespace {
 bool resizeFailures[MESH_RESIZE_CALL_COUNT] = {};
+int callsUntilFailure[MESH_RESIZE_CALL_COUNT] = {};  // 0: none armed
 
-bool ShouldFail(MeshResizeCall call) { return resizeFailures[call]; }
+bool ShouldFail(MeshResizeCall call) {
+  if (resizeFailures[call]) return true;
+  if (callsUntilFailure[call] <= 0) return false;
+  return --callsUntilFailure[call] == 0;
+}
 
 // A new array of `count` elements: the first min(keptCount, count) copied from `old`, the rest
 // default elements. Sets `array` to null for a count of 0. False when memory is short.
@@ -20,7 +26,7 @@ bool AllocateResized(T*& array, int count, const T* old, int keptCount) {
   array = nullptr;
   if (count == 0) return true;
   if ((size_t)count > SIZE_MAX / sizeof(T)) return false;
-  array = static_cast<T*>(malloc((size_t)count * sizeof(T)));
+  array = static_cast<T*>(SdkAllocate((size_t)count * sizeof(T)));
   if (!array) return false;
   int copied = keptCount < count ? keptCount : count;
   if (!old) copied = 0;
@@ -50,6 +56,11 @@ bool CopyArray(T*& array, const T* source, int count) {
 void SetMeshResizeFailure(MeshResizeCall call, BOOL fail) {
   if (call < 0 || call >= MESH_RESIZE_CALL_COUNT) return;
   resizeFailures[call] = fail != FALSE;
+}
+
+void SetMeshResizeFailureAt(MeshResizeCall call, int nth) {
+  if (call < 0 || call >= MESH_RESIZE_CALL_COUNT) return;
+  callsUntilFailure[call] = nth > 0 ? nth : 0;
 }
 
 Mesh::Mesh()

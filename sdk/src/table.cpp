@@ -1,5 +1,7 @@
 #include "hostsdk/table.h"
 
+#include "allocation.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +12,7 @@ int TBSetCount(TableBlock** table, int count, int elementSize) {
   int oldCount = *table ? (*table)->count : 0;
   if (*table && (*table)->elementSize != elementSize) return 0;
   size_t bytes = sizeof(TableBlock) + (size_t)count * (size_t)elementSize;
-  TableBlock* resized = static_cast<TableBlock*>(realloc(*table, bytes));
+  TableBlock* resized = static_cast<TableBlock*>(SdkReallocate(*table, bytes));
   if (!resized) return 0;
   if (count > oldCount) {
     char* elements = reinterpret_cast<char*>(resized + 1);

@@ -94,3 +94,21 @@ TEST_F(DravickCommandTest, BadUsageAndUnreadableInputExitWithTwo) {
     EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line";
   }
 }
+
+TEST_F(DravickCommandTest, ASourceWithFacesOfIdsBeyondTheSetIsKept) {
+  // 4097 materials, one face each: the last face's ID, 4096, lies beyond the ID set.
+  std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  const int kMaterials = 4097;
+  for (int m = 0; m < kMaterials; m++) obj += "usemtl m" + std::to_string(m) + "\nf 1 2 3\n";
+  std::string input = folder.Write("many.obj", obj);
+  std::string output = folder.File("pieces");
+  ProgramRun run =
+      Run(Quoted(input) + " " + Quoted(output) + " --json " + Quoted(folder.File("report.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::string report = ReadTextFile(folder.File("report.json"));
+  EXPECT_THAT(report, HasSubstr("\"nodes\": [\"many\", \"many_ID_1\""))
+      << "the source stands first, kept, since one of its faces is in no piece";
+  EXPECT_THAT(report, HasSubstr("\"many_ID_4096\"]"));
+  EXPECT_EQ(ReadTextFile(output + "\\many_ID_4096.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  EXPECT_EQ(ReadTextFile(output + "\\many_ID_4097.obj"), "") << "ID 4096 has no piece";
+}

@@ -232,8 +232,10 @@ TEST_F(DravickSplitTest, FacesWithIdsOf4096OrMoreGoIntoNoPiece) {
   EXPECT_STREQ(made[0]->GetName(), "Mixed_ID_2");
   EXPECT_EQ(MeshOf(made[0]).numFaces, 1);
   EXPECT_EQ(MeshOf(made[0]).numVerts, 3);
-  EXPECT_TRUE(mixed->IsDeleted());
+  EXPECT_FALSE(mixed->IsDeleted()) << "two of its faces are in no piece: it is kept";
+  EXPECT_TRUE(mixed->Selected());
 
+  host.scene.ClearSelection();
   HostNode* high = AddMeshNode("High", MakeMesh(3, {{0, 1, 2, 4096}, {2, 1, 0, 40000}}));
   MeshOf(high).faceSel.Set(1);
   EXPECT_TRUE(Split().empty());
@@ -306,5 +308,81 @@ TEST_F(DravickSplitTest, APieceWhoseMeshCannotBeHadIsNotMadeAndTheSourceIsKept) 
     EXPECT_EQ(LiveTriObjectCount(), before) << "the unfinished objects are deleted";
     EXPECT_EQ(host.recorder.Count("DebugPrint"), 4);
     EXPECT_FALSE(source->IsDeleted()) << "its faces would be lost";
+  }
+}
+
+// After a split, every face of every source stands in a kept source or in one of its pieces, and
+// no triangle object is left that the scene does not hold.
+class DravickNoFaceLostTest : public DravickSplitTest {
+ protected:
+  // Objects an earlier test may have leaked do not count against this one.
+  const int liveBefore = LiveTriObjectCount();
+
+  void ExpectNoFaceLost(const std::vector<std::pair<std::string, int>>& sources) {
+    int sceneObjects = 0;
+    for (HostNode* node : host.scene.Nodes())
+      if (node->GetObjectRef()) sceneObjects++;
+    EXPECT_EQ(LiveTriObjectCount() - liveBefore, sceneObjects) << "no object leaked";
+    for (const auto& source : sources) {
+      HostNode* kept = host.scene.FindNode(source.first);
+      if (kept) {
+        EXPECT_EQ(MeshOf(kept).numFaces, source.second) << source.first << " kept whole";
+        continue;
+      }
+      int inPieces = 0;
+      for (HostNode* node : host.scene.Nodes())
+        if (std::string(node->GetName()).rfind(source.first + "_ID_", 0) == 0)
+          inPieces += MeshOf(node).numFaces;
+      EXPECT_EQ(inPieces, source.second) << source.first << " deleted: its faces are in pieces";
+    }
+  }
+};
+
+TEST_F(DravickNoFaceLostTest, APieceTheHostMakesNoNodeForIsDeletedAndItsSourceKept) {
+  HostNode* source = AddMeshNode("Box01", SharedVerticesMesh(true));
+  host.ip.FailNodeCreationAt(2);
+  std::vector<HostNode*> made = Split();
+  EXPECT_THAT(Names(made), ElementsAre("Box01_ID_1", "Box01_ID_6", "Box01_ID_8"));
+  EXPECT_FALSE(source->IsDeleted());
+  ExpectNoFaceLost({{"Box01", 9}});
+}
+
+TEST_F(DravickNoFaceLostTest, OnePieceThatCannotBeSizedLeavesTheOthersWithTheirOwnFaces) {
+  const MeshResizeCall calls[] = {MESH_SET_NUM_VERTS, MESH_SET_NUM_FACES, MESH_SET_NUM_TVERTS,
+                                  MESH_SET_NUM_TVFACES};
+  for (MeshResizeCall call : calls) {
+    SCOPED_TRACE("resize call " + std::to_string(call));
+    for (HostNode* node : host.scene.Nodes()) node->Delete(0, 1);
+    Mesh mesh = SharedVerticesMesh(true);
+    HostNode* source = AddMeshNode("Box01", mesh);
+    SetMeshResizeFailureAt(call, 2);  // the piece of the second ID, 2
+    std::vector<HostNode*> made = Split();
+    SetMeshResizeFailureAt(call, 0);
+    EXPECT_THAT(Names(made), ElementsAre("Box01_ID_1", "Box01_ID_6", "Box01_ID_8"));
+    std::vector<ReferencePiece> expected = ReferenceSplit(mesh, "Box01");
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_EQ(made.size(), 3u);
+    ExpectMeshIsPiece(MeshOf(made[0]), expected[0]);
+    ExpectMeshIsPiece(MeshOf(made[1]), expected[2]);
+    ExpectMeshIsPiece(MeshOf(made[2]), expected[3]);
+    EXPECT_FALSE(source->IsDeleted());
+    ExpectNoFaceLost({{"Box01", 9}});
+  }
+}
+
+TEST_F(DravickNoFaceLostTest, EveryAllocationThatFailsLosesNoFaceAndLeaksNoObject) {
+  for (int k = 1;; k++) {
+    SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+    for (HostNode* node : host.scene.Nodes()) node->Delete(0, 1);
+    host.scene.ClearSelection();
+    AddMeshNode("Shared", SharedVerticesMesh(true));
+    AddMeshNode("Plain", MakeMesh(4, {{0, 1, 2, 0}, {1, 2, 3, 1}}));
+    ArmSdkAllocationFailure(k);
+    Split();
+    bool fired = SdkAllocationFailureFired() != FALSE;
+    ArmSdkAllocationFailure(0);
+    ExpectNoFaceLost({{"Shared", 9}, {"Plain", 2}});
+    if (!fired) break;  // the whole split ran with fewer than k allocations
+    ASSERT_LT(k, 10000);
   }
 }

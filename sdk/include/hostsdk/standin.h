@@ -22,6 +22,14 @@ enum MeshResizeCall {
 };
 // While set, every call of that kind fails as if no memory could be had.
 HOSTSDK_API void SetMeshResizeFailure(MeshResizeCall call, BOOL fail);
+// Only the nth call of that kind from now on fails (1: the next one); 0 disarms.
+HOSTSDK_API void SetMeshResizeFailureAt(MeshResizeCall call, int nth);
+
+// The kth block the SDK allocates from now on (mesh arrays, bit arrays, tables, strings; 1: the
+// next one) cannot be had, as if memory were short; 0 disarms. SdkAllocationFailureFired tells
+// whether the armed failure has happened since, so that a test can try every k of an operation.
+HOSTSDK_API void ArmSdkAllocationFailure(int k);
+HOSTSDK_API BOOL SdkAllocationFailureFired();
 
 // Triangle-mesh objects alive in the process (made and not yet deleted).
 HOSTSDK_API int LiveTriObjectCount();
