@@ -34,7 +34,8 @@ ObjectState HostNode::EvalWorldState(TimeValue t, BOOL evalHidden) {
   return object->Eval(t);
 }
 
-Matrix3 HostNode::GetNodeTM(TimeValue, Interval* valid) {
+Matrix3 HostNode::GetNodeTM(TimeValue t, Interval* valid) {
+  Recorder().Record("GetNodeTM", "node=%s t=%d", name.c_str(), t);
   if (valid) *valid = FOREVER;
   return nodeTM;
 }

@@ -50,3 +50,19 @@ TEST_F(CorvaneTest, ReversedSpinnersGiveTheOrderedRange) {
   EXPECT_THAT(SetBits(MeshOf(node).vertSel), ElementsAre(1, 2));
   EXPECT_THAT(SetBits(MeshOf(node).faceSel), ElementsAre(1));  // ID 8 is below the range
 }
+
+// Every change reads both spinners: after a swap, a change of the upper spinner alone leaves
+// the range between what the two spinners show.
+TEST_F(CorvaneTest, EveryChangeReadsBothSpinnersAndReleasesThem) {
+  OpenPanel();
+  TypeIntoEdit(page, kUpperIdEdit, "10");
+  TypeIntoEdit(page, kLowerIdEdit, "50");  // swapped: IDs 9 to 49
+  TypeIntoEdit(page, kUpperIdEdit, "60");  // IDs 49 to 59
+  host.CloseUtility();
+  EXPECT_EQ(host.recorder.Count("GetISpinner"), host.recorder.Count("ReleaseISpinner"))
+      << "every spinner interface is released after use";
+  EXPECT_GT(host.recorder.Count("GetISpinner"), 2) << "the changes read the spinners";
+  OpenPanel();
+  EXPECT_EQ(ControlText(page, kLowerIdEdit), "50");
+  EXPECT_EQ(ControlText(page, kUpperIdEdit), "60");
+}

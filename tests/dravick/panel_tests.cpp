@@ -123,3 +123,22 @@ TEST_F(DravickPanelTest, TheBoxOpensUncheckedWhateverItWasBefore) {
   Split();
   EXPECT_EQ(host.recorder.Count("Delete"), 1) << "the option was cleared with the box";
 }
+
+TEST_F(DravickPanelTest, ACancelConfirmedAfterTheLastNodeDeletesNothing) {
+  SelectMeshes(2);
+  host.ip.ArmCancelAfterUpdate(2);
+  dialogs.Press(IDYES);
+  Split();
+  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kReallyCancelQuestion));
+  EXPECT_EQ(host.recorder.Count("Delete"), 0) << "the user stopped the command";
+  EXPECT_THAT(SelectionNames(), ElementsAre("N1", "N2"));
+}
+
+TEST_F(DravickPanelTest, SourcesAreDeletedAtTheScenesTime) {
+  host.scene.time = 320;
+  SelectMeshes(1);
+  Split();
+  EXPECT_THAT(Calls({"EvalWorldState", "Delete"}),
+              ElementsAre("EvalWorldState(node=N1 t=320 evalHidden=1)",
+                          "Delete(node=N1 t=320 keepChildPosition=1)"));
+}

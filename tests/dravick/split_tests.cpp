@@ -193,6 +193,7 @@ TEST_F(DravickSplitTest, EachPieceTakesTheSourcesTransformMaterialAndOffsetInOrd
         "DebugPrint(Num faces: 2\n)",
         "InvalidateGeomCache(faces=1 verts=3)",
         "CreateObjectNode(object=TriObject)",
+        "GetNodeTM(node=Box01 t=160)",
         "SetName(node=" + std::string(piece == "Box01_ID_2" ? "Mesh01" : "Mesh02") +
             " name=" + piece + ")",
         "SetNodeTM(node=" + piece + " t=160 tm=" + MatrixText(tm) + ")",
@@ -204,7 +205,7 @@ TEST_F(DravickSplitTest, EachPieceTakesTheSourcesTransformMaterialAndOffsetInOrd
     expected.insert(expected.end(), calls.begin(), calls.end());
   }
   EXPECT_THAT(Calls({"EvalWorldState", "DebugPrint", "InvalidateGeomCache", "CreateObjectNode",
-                     "SetName", "SetNodeTM", "CenterPivot", "SetMtl", "SetObjOffsetPos",
+                     "GetNodeTM", "SetName", "SetNodeTM", "CenterPivot", "SetMtl", "SetObjOffsetPos",
                      "SetObjOffsetRot", "SetObjOffsetScale", "assert1"}),
               ElementsAreArray(expected));
   EXPECT_EQ(made[0]->GetMtl(), source->GetMtl());

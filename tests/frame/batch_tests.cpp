@@ -5,6 +5,7 @@
 
 #include "host_test.h"
 #include "mesh_builders.h"
+#include "scene_objects.h"
 #include "ui_input.h"
 
 using ::testing::ElementsAre;
@@ -104,4 +105,64 @@ TEST_F(BatchTest, TheButtonRunsTheCommandWhateverItsNotificationCode) {
   EXPECT_EQ(host.recorder.Count("ProgressStart"), 1);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(1490, EN_CHANGE), 0);
   EXPECT_EQ(host.recorder.Count("ProgressStart"), 1) << "other commands do nothing";
+}
+
+TEST_F(BatchTest, TheSelectionIsCountedAgainBeforeEveryNode) {
+  struct Row {
+    const char* change;
+    int selectAfterUpdate;    // a node N9 is selected right after this update (0: none)
+    int deselectAfterUpdate;  // the last selected node is deselected right after this update
+    std::vector<std::string> processed;
+    std::vector<std::string> percents;
+  };
+  const Row rows[] = {
+      {"grows", 1, 0, {"N1", "N2", "N3", "N9"}, {"0", "33", "66", "100"}},
+      {"shrinks", 0, 1, {"N1", "N2"}, {"0", "33"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    host.scene.ClearSelection();
+    SelectNodes(3);
+    HostNode* extra = host.scene.AddNode(NewEditableMesh(MakeMesh(3, {{0, 1, 2, 0}})), "N9");
+    host.ip.OnProgressUpdate([&](int update) {
+      if (update == row.selectAfterUpdate) host.scene.Select(extra);
+      if (update == row.deselectAfterUpdate) host.scene.Deselect(host.scene.Selection().back());
+    });
+    ClickControl(page, kSelectButton);
+    host.ip.OnProgressUpdate(nullptr);
+    EXPECT_THAT(NodesProcessed(), ElementsAreArray(row.processed));
+    std::vector<std::string> expected;
+    for (const std::string& percent : row.percents)
+      expected.push_back("percent=" + percent + " showPercent=1 title=null");
+    EXPECT_THAT(Percents(), ElementsAreArray(expected)) << "percent over the count at the start";
+  }
+}
+
+TEST_F(BatchTest, EachNodesProgressIsReportedAfterItsWork) {
+  SelectNodes(2);
+  ClickControl(page, kSelectButton);
+  EXPECT_THAT(Calls({"EvalWorldState", "ProgressUpdate"}),
+              ElementsAre("EvalWorldState(node=N1 t=0 evalHidden=1)",
+                          "ProgressUpdate(percent=0 showPercent=1 title=null)",
+                          "EvalWorldState(node=N2 t=0 evalHidden=1)",
+                          "ProgressUpdate(percent=50 showPercent=1 title=null)"));
+}
+
+TEST_F(BatchTest, ACancelAfterTheLastNodeIsStillAsked) {
+  SelectNodes(3);
+  host.ip.ArmCancelAfterUpdate(3);
+  dialogs.Press(IDNO);
+  ClickControl(page, kSelectButton);
+  EXPECT_THAT(Calls({"ProgressUpdate", "MessageBox", "SetCancel"}),
+              ElementsAre("ProgressUpdate(percent=0 showPercent=1 title=null)",
+                          "ProgressUpdate(percent=33 showPercent=1 title=null)",
+                          "ProgressUpdate(percent=66 showPercent=1 title=null)",
+                          kReallyCancelQuestion, "SetCancel(0)"));
+}
+
+TEST_F(BatchTest, NodesAreEvaluatedAtTheScenesTime) {
+  host.scene.time = 4800;
+  SelectNodes(1);
+  ClickControl(page, kSelectButton);
+  EXPECT_THAT(Calls({"EvalWorldState"}), ElementsAre("EvalWorldState(node=N1 t=4800 evalHidden=1)"));
 }
