@@ -13,6 +13,7 @@ bool MemoryBitmap::Allocate(int newWidth, int newHeight) {
   pixels.clear();
   pixels.shrink_to_fit();
   writeCount = 0;
+  largestGrayRead = 0;
   if (newWidth < 1 || newWidth > kMaxSide || newHeight < 1 || newHeight > kMaxSide) return false;
   try {
     pixels.assign((size_t)newWidth * newHeight, BMM_Color_64{0, 0, 0, 0});
@@ -56,6 +57,7 @@ int MemoryBitmap::GetPixels(int x, int y, int count, BMM_Color_64* out) {
 }
 
 int MemoryBitmap::Get16Gray(int x, int y, int count, WORD* values) {
+  if (count > largestGrayRead) largestGrayRead = count;
   if (!values || !InRange(x, y, count) || y == failGrayLine) return 0;
   const BMM_Color_64* line = &pixels[(size_t)y * width + x];
   for (int i = 0; i < count; i++) values[i] = GrayOf(line[i]);

@@ -37,6 +37,9 @@ class MemoryBitmap : public Bitmap {
 
   // Lines written by PutPixels since the image was made.
   int WriteCount() const { return writeCount; }
+  // The largest count a Get16Gray call asked for since the image was made: what the caller's
+  // buffer had to hold.
+  int LargestGrayRead() const { return largestGrayRead; }
 
  private:
   bool InRange(int x, int y, int count) const;
@@ -48,6 +51,7 @@ class MemoryBitmap : public Bitmap {
   int failGrayLine = -1;
   int failWriteLine = -1;
   int writeCount = 0;
+  int largestGrayRead = 0;
 };
 
 // The 16-bit grey of a pixel: (299 R + 587 G + 114 B) / 1000, truncated, so that a grey pixel

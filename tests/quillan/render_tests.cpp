@@ -213,6 +213,39 @@ TEST_F(QuillanRenderTest, PixelsRightOfANarrowerMaskTakeThePureColour) {
   }
 }
 
+TEST_F(QuillanRenderTest, AMaskWiderThanTheSourceIsReadOnlyAsWideAsTheSource) {
+  SetColours(kFrameColour, kFrameColour);
+  MakeSource(3, 2, kImage);
+  MemoryBitmap mask;
+  ASSERT_TRUE(mask.Allocate(4, 2));  // one wider: a plain count mismatch, not a crash
+  mask.Fill(Grey(65535));
+  run.SetMask(&mask);
+  EXPECT_TRUE(RenderFrame(0, 1));
+  EXPECT_EQ(mask.LargestGrayRead(), 3) << "the filter's mask line holds the source's width";
+  ExpectLines(0, 2, kImage);
+}
+
+// The queue's current frame is the frame number itself, counted from 0 whatever frame the queue
+// starts at: a queue of frames 10 to 19 is past its count from its first frame on, so each of
+// its frames takes the end colour.
+TEST_F(QuillanRenderTest, AQueueStartingLaterCountsItsFramesFromZero) {
+  SetColours({1000, 0, 0, 0}, {2000, 0, 0, 0});
+  MakeSource(1, 1, kImage);
+  run.SetSource(&source);
+  struct Row {
+    int first, last, current;
+    WORD expected;
+  };
+  const Row rows[] = {{10, 19, 10, 2000}, {10, 19, 12, 2000}, {0, 9, 2, 1200}, {0, 19, 12, 1600}};
+  for (const Row& row : rows) {
+    run.info.QueueRange = FrameRange(row.first, row.last, 0);
+    run.info.FilterRange = FrameRange(row.first, row.last, 0);
+    EXPECT_TRUE(run.RenderFrame(row.current));
+    EXPECT_EQ(source.Pixel(0, 0)->r, row.expected)
+        << "frame " << row.current << " of " << row.first << ".." << row.last;
+  }
+}
+
 TEST_F(QuillanRenderTest, EveryBlendIsExactlyTheIntegerLerp) {
   // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp.
   const BMM_Color_64 frame = {0, 65535, 32768, 0};
