@@ -1,0 +1,95 @@
+// What every page and dialog of the libraries answers the dialog manager for each message: TRUE
+// where the message was handled as the host expects, FALSE where the system's default handling
+// must follow. The dialog procedures are called as the dialog manager calls them.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "hostsdk/custom_controls.h"
+#include "hostsdk/image_filter.h"
+#include "host_test.h"
+#include "video_post.h"
+
+namespace {
+struct MessageResult {
+  const char* message;
+  UINT id;
+  WPARAM wParam;
+  INT_PTR result;
+};
+
+const WPARAM kUnknownCommand = MAKEWPARAM(9999, BN_CLICKED);
+const WPARAM kLeftButton = MK_LBUTTON;
+
+// Calls the dialog's own procedure with each row's message, in order.
+void ExpectResults(HWND dialog, const std::vector<MessageResult>& rows) {
+  DLGPROC proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
+  ASSERT_NE(proc, nullptr);
+  for (const MessageResult& row : rows)
+    EXPECT_EQ(proc(dialog, row.id, row.wParam, 0), row.result) << row.message;
+}
+}  // namespace
+
+class DialogResultTest : public HostTest {
+ protected:
+  void SetUp() override { LoadBuildPlugins(); }
+};
+
+TEST_F(DialogResultTest, UtilityPages) {
+  // WM_DESTROY stands last: it is what the page sees when it goes.
+  const std::vector<MessageResult> corvane = {
+      {"WM_INITDIALOG", WM_INITDIALOG, 0, FALSE},
+      {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+      {"WM_MOUSEMOVE", WM_MOUSEMOVE, kLeftButton, TRUE},
+      {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, kLeftButton, TRUE},
+      {"WM_LBUTTONUP", WM_LBUTTONUP, 0, TRUE},
+      {"CC_SPINNER_CHANGE", CC_SPINNER_CHANGE, 0, TRUE},
+      {"WM_TIMER", WM_TIMER, 1, FALSE},
+      {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, 0, FALSE},
+      {"WM_DESTROY", WM_DESTROY, 0, TRUE},
+  };
+  const std::vector<MessageResult> dravick = {
+      {"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
+      {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+      {"WM_MOUSEMOVE", WM_MOUSEMOVE, kLeftButton, TRUE},
+      {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, kLeftButton, TRUE},
+      {"WM_LBUTTONUP", WM_LBUTTONUP, 0, TRUE},
+      {"CC_SPINNER_CHANGE", CC_SPINNER_CHANGE, 0, FALSE},
+      {"WM_TIMER", WM_TIMER, 1, FALSE},
+      {"WM_DESTROY", WM_DESTROY, 0, TRUE},
+  };
+  std::vector<MessageResult> brisvel = dravick;
+  const struct {
+    const char* stem;
+    const std::vector<MessageResult>& rows;
+  } pages[] = {{"corvane", corvane}, {"dravick", dravick}, {"brisvel", brisvel}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.stem);
+    ASSERT_NE(host.OpenUtility(page.stem), nullptr);
+    ExpectResults(host.UtilityPage(), page.rows);
+    host.CloseUtility();
+  }
+}
+
+TEST_F(DialogResultTest, FilterDialogs) {
+  VideoPost run(host);
+  ASSERT_TRUE(run.CreateFilter("quillan"));
+  dialogs.Then([](HWND about) {
+    ExpectResults(about, {{"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
+                          {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+                          {"WM_TIMER", WM_TIMER, 1, FALSE},
+                          {"WM_DESTROY", WM_DESTROY, 0, FALSE}});
+    EndDialog(about, 1);
+  });
+  run.Filter()->ShowAbout(host.windows.Main());
+
+  dialogs.Then([](HWND setup) {
+    // Once WM_DESTROY has let the filter go, the procedure answers as before WM_INITDIALOG.
+    ExpectResults(setup, {{"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+                          {"WM_TIMER", WM_TIMER, 1, FALSE},
+                          {"WM_DESTROY", WM_DESTROY, 0, FALSE},
+                          {"WM_COMMAND before WM_INITDIALOG", WM_COMMAND, kUnknownCommand, FALSE}});
+    EndDialog(setup, 0);
+  });
+  EXPECT_EQ(run.Filter()->ShowControl(host.windows.Main()), 0);
+}
