@@ -4,6 +4,9 @@
 
 BrisvelUtility brisvelUtility;
 
+static_assert(IDD_BRISVEL_PANEL == kRollupDialogId, "the frame opens the page by this id");
+static_assert(IDS_ROLLUP_TITLE == kRollupTitleStringId, "the frame titles the page with it");
+
 namespace {
 bool IsTileButton(int id) {
   return (id >= IDC_LISTENER_TLEFT && id <= IDC_LISTENER_TRIGHT) ||
@@ -11,24 +14,20 @@ bool IsTileButton(int id) {
 }
 }  // namespace
 
-BrisvelUtility::BrisvelUtility() : UtilityPanel(DialogProc) {}
+BrisvelUtility::BrisvelUtility() : UtilityPanel(0) {}  // no version label
 
 void BrisvelUtility::MoveToTile(int) {
   // FIXME: the windows are not placed yet.
 }
 
-INT_PTR CALLBACK BrisvelUtility::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-  BrisvelUtility& utility = brisvelUtility;
+INT_PTR BrisvelUtility::PageMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       return TRUE;
     case WM_COMMAND:
-      if (IsTileButton(CommandId(wParam))) utility.MoveToTile(CommandId(wParam));
+      if (IsTileButton(CommandId(wParam))) MoveToTile(CommandId(wParam));
       return TRUE;
     default:
-      return HandleCommonPanelMessage(utility.hostInterface, dialog, message, wParam, lParam)
-                 ? TRUE
-                 : FALSE;
+      return FALSE;
   }
 }

@@ -11,8 +11,8 @@ class BrisvelUtility : public UtilityPanel {
   // of the host's viewport area.
   void MoveToTile(int buttonId);
 
- private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+ protected:
+  INT_PTR PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 extern BrisvelUtility brisvelUtility;

@@ -2,10 +2,13 @@
 
 #include "hostsdk/custom_controls.h"
 #include "material_ids.h"
-#include "module.h"
 #include "resource.h"
 
 CorvaneUtility corvaneUtility;
+
+static_assert(IDD_CORVANE_PANEL == kRollupDialogId, "the frame opens the page by this id");
+static_assert(IDS_ROLLUP_TITLE == kRollupTitleStringId, "the frame titles the page with it");
+static_assert(IDS_VERSION_LABEL == kVersionLabelStringId, "the frame labels the page with it");
 
 namespace {
 void SetUpSpinner(HWND dialog, int spinnerId, int editId, MtlID id) {
@@ -28,7 +31,7 @@ MtlID SpinnerId(HWND dialog, int spinnerId) {
 }
 }  // namespace
 
-CorvaneUtility::CorvaneUtility() : UtilityPanel(DialogProc) {}
+CorvaneUtility::CorvaneUtility() : UtilityPanel(IDC_VERSION_LABEL) {}
 
 void CorvaneUtility::SetUpSpinners(HWND dialog) {
   SetUpSpinner(dialog, IDC_LOWER_ID_SPINNER, IDC_LOWER_ID_EDIT, lowerId);
@@ -48,29 +51,23 @@ void CorvaneUtility::ReadSpinners(HWND dialog) {
 
 void CorvaneUtility::RunOnSelection() { RunUnderProgress(ProcessSelectedNodes); }
 
-DWORD WINAPI CorvaneUtility::ProcessSelectedNodes(LPVOID) {
-  corvaneUtility.ProcessEachSelectedNode();
+DWORD WINAPI CorvaneUtility::ProcessSelectedNodes(LPVOID arg) {
+  static_cast<CorvaneUtility*>(arg)->ProcessEachSelectedNode();
   return 0;
 }
 
-INT_PTR CALLBACK CorvaneUtility::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-  CorvaneUtility& utility = corvaneUtility;
+INT_PTR CorvaneUtility::PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      SendDlgItemMessageA(dialog, IDC_VERSION_LABEL, WM_SETTEXT, 0,
-                          reinterpret_cast<LPARAM>(LoadModuleString(IDS_VERSION_LABEL)));
-      utility.SetUpSpinners(dialog);
+      SetUpSpinners(page);
       return FALSE;
     case WM_COMMAND:
-      if (CommandId(wParam) == IDC_SELECT) utility.RunOnSelection();
+      if (CommandId(wParam) == IDC_SELECT) RunOnSelection();
       return TRUE;
     case CC_SPINNER_CHANGE:
-      utility.ReadSpinners(dialog);
+      ReadSpinners(page);
       return TRUE;
     default:
-      return HandleCommonPanelMessage(utility.hostInterface, dialog, message, wParam, lParam)
-                 ? TRUE
-                 : FALSE;
+      return FALSE;
   }
 }

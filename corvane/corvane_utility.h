@@ -17,6 +17,7 @@ class CorvaneUtility : public UtilityPanel {
 
   // "Select": SelectBorderVertices for every selected node, under the progress bar.
   void RunOnSelection();
+  // The worker of the progress run; `arg` is the utility.
   static DWORD WINAPI ProcessSelectedNodes(LPVOID arg);
 
   // Selects the vertices where in-range faces of different material IDs meet and the faces at
@@ -25,10 +26,10 @@ class CorvaneUtility : public UtilityPanel {
   bool SelectBorderVertices(INode* node);
 
  protected:
+  INT_PTR PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
   void ProcessNode(INode* node) override { SelectBorderVertices(node); }
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   void SetUpSpinners(HWND dialog);
   void ReadSpinners(HWND dialog);
 };

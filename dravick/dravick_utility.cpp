@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-#include "module.h"
 #include "resource.h"
 
 DravickUtility dravickUtility;
 
-DravickUtility::DravickUtility() : UtilityPanel(DialogProc) {}
+static_assert(IDD_DRAVICK_PANEL == kRollupDialogId, "the frame opens the page by this id");
+static_assert(IDS_ROLLUP_TITLE == kRollupTitleStringId, "the frame titles the page with it");
+static_assert(IDS_VERSION_LABEL == kVersionLabelStringId, "the frame labels the page with it");
+
+DravickUtility::DravickUtility() : UtilityPanel(IDC_VERSION_LABEL) {}
 
 void DravickUtility::RunOnSelection() {
   hostInterface->SuspendAnimate();
@@ -27,8 +30,8 @@ void DravickUtility::ProcessNode(INode* node) {
   if (splitSources.SetCount(count + 1)) splitSources[count] = node;
 }
 
-DWORD WINAPI DravickUtility::ProcessSelectedNodes(LPVOID) {
-  DravickUtility& utility = dravickUtility;
+DWORD WINAPI DravickUtility::ProcessSelectedNodes(LPVOID arg) {
+  DravickUtility& utility = *static_cast<DravickUtility*>(arg);
   utility.splitSources.SetCount(0);
   bool completed = utility.ProcessEachSelectedNode();
   // A confirmed cancel keeps every source; so does "Keep original objects".
@@ -55,29 +58,21 @@ void DravickUtility::DeleteSplitSources() {
   }
 }
 
-INT_PTR CALLBACK DravickUtility::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-  DravickUtility& utility = dravickUtility;
+INT_PTR DravickUtility::PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      utility.keepOriginals = false;
-      SendDlgItemMessageA(dialog, IDC_VERSION_LABEL, WM_SETTEXT, 0,
-                          reinterpret_cast<LPARAM>(LoadModuleString(IDS_VERSION_LABEL)));
-      CheckDlgButton(dialog, IDC_KEEP_ORIGINALS, utility.keepOriginals ? BST_CHECKED : BST_UNCHECKED);
+      keepOriginals = false;
+      CheckDlgButton(page, IDC_KEEP_ORIGINALS, keepOriginals ? BST_CHECKED : BST_UNCHECKED);
       return TRUE;
     case WM_COMMAND:
       switch (CommandId(wParam)) {
-        case IDC_SPLIT_OBJECTS:
-          utility.RunOnSelection();
-          break;
+        case IDC_SPLIT_OBJECTS: RunOnSelection(); break;
         case IDC_KEEP_ORIGINALS:
-          utility.keepOriginals = IsDlgButtonChecked(dialog, IDC_KEEP_ORIGINALS) == BST_CHECKED;
+          keepOriginals = IsDlgButtonChecked(page, IDC_KEEP_ORIGINALS) == BST_CHECKED;
           break;
       }
       return TRUE;
     default:
-      return HandleCommonPanelMessage(utility.hostInterface, dialog, message, wParam, lParam)
-                 ? TRUE
-                 : FALSE;
+      return FALSE;
   }
 }

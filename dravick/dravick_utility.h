@@ -27,6 +27,7 @@ class DravickUtility : public UtilityPanel {
   // "Split Objects": with animate mode off, splits every selected node under the progress bar,
   // then redraws every viewport.
   void RunOnSelection();
+  // The worker of the progress run; `arg` is the utility.
   static DWORD WINAPI ProcessSelectedNodes(LPVOID arg);
 
   // Makes one piece node per material ID below 4096 of the node's mesh, in ascending ID order,
@@ -42,10 +43,10 @@ class DravickUtility : public UtilityPanel {
   BOOL CreateIDNode(INode* node, TriObject* piece, int id);
 
  protected:
+  INT_PTR PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
   void ProcessNode(INode* node) override;
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   void DeleteSplitSources();
 
   DravickSplitResult SplitNode(INode* node);

@@ -3,7 +3,8 @@
 #include "module.h"
 
 namespace {
-// The question asked before a cancel takes effect. IDYES, IDNO, or 0 when the box failed.
+// The question asked before a cancel takes effect. IDYES, IDNO, or another value when the box
+// failed.
 int AskReallyCancel(HWND owner) {
   return MessageBoxA(owner, "Really Cancel", "Question", MB_YESNO | MB_ICONQUESTION);
 }
@@ -12,7 +13,7 @@ int AskReallyCancel(HWND owner) {
 void UtilityPanel::BeginEditParams(Interface* ip, IUtil* iu) {
   hostInterface = ip;
   utilityPanel = iu;
-  rollupWindow = ip->AddRollupPage(moduleInstance, MAKEINTRESOURCEA(kRollupDialogId), dialogProc,
+  rollupWindow = ip->AddRollupPage(moduleInstance, MAKEINTRESOURCEA(kRollupDialogId), PageProc,
                                    LoadModuleString(kRollupTitleStringId),
                                    reinterpret_cast<LPARAM>(this), 0);
 }
@@ -22,6 +23,39 @@ void UtilityPanel::EndEditParams(Interface* ip, IUtil*) {
   hostInterface = nullptr;
   ip->DeleteRollupPage(rollupWindow);
   rollupWindow = nullptr;
+}
+
+INT_PTR CALLBACK UtilityPanel::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrA(page, DWLP_USER, lParam);
+  UtilityPanel* panel = reinterpret_cast<UtilityPanel*>(GetWindowLongPtrA(page, DWLP_USER));
+  if (!panel) return FALSE;  // before WM_INITDIALOG
+  // No exception may unwind through the host's message loop; the pages allocate nothing that
+  // throws, so this is the last line of defence only.
+  try {
+    return panel->HandlePageMessage(page, message, wParam, lParam);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+INT_PTR UtilityPanel::HandlePageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      if (versionLabel)
+        SendDlgItemMessageA(page, versionLabel, WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(LoadModuleString(kVersionLabelStringId)));
+      return PageMessage(page, message, wParam, lParam);
+    case WM_DESTROY:
+      return TRUE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      // The user drags the command panel by the page's background.
+      if (hostInterface) hostInterface->RollupMouseMessage(page, message, wParam, lParam);
+      return TRUE;
+    default:
+      return PageMessage(page, message, wParam, lParam);
+  }
 }
 
 void UtilityPanel::ProcessNode(INode*) {}
@@ -36,33 +70,19 @@ bool UtilityPanel::ProcessEachSelectedNode() {
   int total = ip->GetSelNodeCount();
   if (total <= 0) return true;
   for (int i = 0; i < ip->GetSelNodeCount(); i++) {
-    ProcessNode(ip->GetSelNode(i));
+    // A node whose operation throws counts as a node the operation stopped on; the exception
+    // never reaches the host's progress run.
+    try {
+      ProcessNode(ip->GetSelNode(i));
+    } catch (...) {
+    }
     ip->ProgressUpdate(i * 100 / total, TRUE, nullptr);
     if (!ip->GetCancel()) continue;
     switch (AskReallyCancel(ip->GetMAXHWnd())) {
-      case IDYES:
-        return false;
-      case IDNO:
-        ip->SetCancel(FALSE);
-        break;
-      default:  // the box failed: the request stays and the question comes again
-        break;
+      case IDYES: return false;
+      case IDNO: ip->SetCancel(FALSE); break;
+      default: break;  // the box failed: the request stays and the question comes again
     }
   }
   return true;
-}
-
-bool HandleCommonPanelMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
-                              LPARAM lParam) {
-  switch (message) {
-    case WM_DESTROY:
-      return true;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      if (hostInterface) hostInterface->RollupMouseMessage(dialog, message, wParam, lParam);
-      return true;
-    default:
-      return false;
-  }
 }

@@ -1,6 +1,7 @@
 // The frame of the utilities in the Utilities panel: the rollup page opened by BeginEditParams
-// and removed by EndEditParams, the message handling every page shares, and the batch that runs
-// a per-node operation over the selection under the host's progress bar.
+// and removed by EndEditParams, the page's dialog procedure with the messages every page handles
+// alike, and the batch that runs a per-node operation over the selection under the host's
+// progress bar.
 #pragma once
 
 #include <windows.h>
@@ -8,9 +9,11 @@
 #include "hostsdk/interface.h"
 #include "hostsdk/utility.h"
 
-// Template and title of every utility's rollup page.
+// Template, title and version label string of every utility's rollup page; each utility ties
+// its resource.h to these with static_asserts.
 const int kRollupDialogId = 101;
 const int kRollupTitleStringId = 4;
+const int kVersionLabelStringId = 5;
 
 class UtilityPanel : public UtilityObj {
  public:
@@ -23,30 +26,39 @@ class UtilityPanel : public UtilityObj {
   HWND rollupWindow = nullptr;         // while the panel is open
 
  protected:
-  explicit UtilityPanel(DLGPROC pageProc) : dialogProc(pageProc) {}
+  // versionLabelId: the page's static control that shows string kVersionLabelStringId when the
+  // page opens, or 0 for a page without a version label.
+  explicit UtilityPanel(int versionLabelId) : versionLabel(versionLabelId) {}
   ~UtilityPanel() {}
+
+  // The page's own messages: the frame hands it every message but WM_DESTROY and the mouse
+  // messages that go to the host, WM_INITDIALOG after the version label is set. Its result is
+  // the dialog procedure's: TRUE for a message it handled as the host expects, FALSE for the
+  // system's default handling.
+  virtual INT_PTR PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
   // The per-node operation of the batch; its result is not looked at.
   virtual void ProcessNode(INode* node);
 
-  // Runs `worker` (with this object as its argument) under the host's progress bar, titled "Test".
+  // Runs `worker`, with this object as its argument, under the host's progress bar titled "Test"
+  // (the title the host has always been shown, pinned by BatchTest.ProgressCountsTheNodes...).
   void RunUnderProgress(LPTHREAD_START_ROUTINE worker);
 
-  // Calls ProcessNode for every selected node, reporting i * 100 / (count at the start) after
-  // node i, and asks "Really Cancel" when the host's cancel request is up. Returns false when
-  // the user stopped the batch by answering Yes.
+  // Calls ProcessNode for every selected node, counting the selection again before every node,
+  // and reports i * 100 / (the count at the start) after node i: a selection that grows during
+  // the batch can show 100 and more (pinned by BatchTest.TheSelectionIsCountedAgain...). Asks
+  // "Really Cancel" when the host's cancel request is up after a node. Returns false when the
+  // user stopped the batch by answering Yes.
   bool ProcessEachSelectedNode();
 
  private:
-  DLGPROC dialogProc;
-};
+  // The dialog procedure of every utility page: the page's parameter is its utility, kept in the
+  // page's DWLP_USER from WM_INITDIALOG on.
+  static INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR HandlePageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The messages every utility page handles alike: WM_DESTROY does nothing, and the mouse messages
-// (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) go to the host, so that the user can drag the
-// command panel by the page's background. True when `message` was one of them: the dialog
-// procedure then returns TRUE.
-bool HandleCommonPanelMessage(Interface* hostInterface, HWND dialog, UINT message, WPARAM wParam,
-                              LPARAM lParam);
+  int versionLabel;
+};
 
 // The command id of a WM_COMMAND, whatever its notification code.
 inline int CommandId(WPARAM wParam) { return LOWORD(wParam); }

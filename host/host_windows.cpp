@@ -69,7 +69,7 @@ HWND HostWindows::AddRollupPage(HINSTANCE instance, const char* dialogTemplate, 
   std::string pageTitle = title ? title : "";
   HWND page = CreateDialogParamA(instance, dialogTemplate, commandPanel, dialogProc, param);
   if (!page) return nullptr;
-  pages.push_back(RollupPage{page, pageTitle});
+  pages.push_back(RollupPage{page, pageTitle, param});
   ShowWindow(page, SW_SHOW);
   StackPages();
   return page;

@@ -10,6 +10,7 @@
 struct RollupPage {
   HWND window;
   std::string title;
+  LPARAM param;  // what the page's WM_INITDIALOG received
 };
 
 class HostWindows {

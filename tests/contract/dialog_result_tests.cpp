@@ -18,15 +18,20 @@ struct MessageResult {
   INT_PTR result;
 };
 
+
+
 const WPARAM kUnknownCommand = MAKEWPARAM(9999, BN_CLICKED);
 const WPARAM kLeftButton = MK_LBUTTON;
 
-// Calls the dialog's own procedure with each row's message, in order.
-void ExpectResults(HWND dialog, const std::vector<MessageResult>& rows) {
+// Calls the dialog's own procedure with each row's message, in order; WM_INITDIALOG comes with
+// `creationParam`, as the dialog manager sends it.
+void ExpectResults(HWND dialog, LPARAM creationParam, const std::vector<MessageResult>& rows) {
   DLGPROC proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
   ASSERT_NE(proc, nullptr);
-  for (const MessageResult& row : rows)
-    EXPECT_EQ(proc(dialog, row.id, row.wParam, 0), row.result) << row.message;
+  for (const MessageResult& row : rows) {
+    LPARAM lParam = row.id == WM_INITDIALOG ? creationParam : 0;
+    EXPECT_EQ(proc(dialog, row.id, row.wParam, lParam), row.result) << row.message;
+  }
 }
 }  // namespace
 
@@ -66,7 +71,7 @@ TEST_F(DialogResultTest, UtilityPages) {
   for (const auto& page : pages) {
     SCOPED_TRACE(page.stem);
     ASSERT_NE(host.OpenUtility(page.stem), nullptr);
-    ExpectResults(host.UtilityPage(), page.rows);
+    ExpectResults(host.UtilityPage(), host.windows.Pages().back().param, page.rows);
     host.CloseUtility();
   }
 }
@@ -74,8 +79,9 @@ TEST_F(DialogResultTest, UtilityPages) {
 TEST_F(DialogResultTest, FilterDialogs) {
   VideoPost run(host);
   ASSERT_TRUE(run.CreateFilter("quillan"));
-  dialogs.Then([](HWND about) {
-    ExpectResults(about, {{"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
+  ImageFilter* filter = run.Filter();
+  dialogs.Then([filter](HWND about) {
+    ExpectResults(about, reinterpret_cast<LPARAM>(filter), {{"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
                           {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
                           {"WM_TIMER", WM_TIMER, 1, FALSE},
                           {"WM_DESTROY", WM_DESTROY, 0, FALSE}});
@@ -83,9 +89,9 @@ TEST_F(DialogResultTest, FilterDialogs) {
   });
   run.Filter()->ShowAbout(host.windows.Main());
 
-  dialogs.Then([](HWND setup) {
+  dialogs.Then([filter](HWND setup) {
     // Once WM_DESTROY has let the filter go, the procedure answers as before WM_INITDIALOG.
-    ExpectResults(setup, {{"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+    ExpectResults(setup, reinterpret_cast<LPARAM>(filter), {{"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
                           {"WM_TIMER", WM_TIMER, 1, FALSE},
                           {"WM_DESTROY", WM_DESTROY, 0, FALSE},
                           {"WM_COMMAND before WM_INITDIALOG", WM_COMMAND, kUnknownCommand, FALSE}});
