@@ -100,15 +100,15 @@ int PlainLoop(const Mesh& mesh, MtlID lowerId, MtlID upperId) {
 // The same walk and table update, followed by the outputs the operation must write: a colour face
 // per face and a colour per vertex. Against this loop the ratio shows what the plug-in and the
 // host add beyond the work itself.
-int PlainLoopWithColours(const Mesh& mesh, MtlID lowerId, MtlID upperId,
-                         std::vector<TVFace>& colourFaces, std::vector<Point3>& colours) {
+int PlainLoopWithColors(const Mesh& mesh, MtlID lowerId, MtlID upperId,
+                         std::vector<TVFace>& colorFaces, std::vector<Point3>& colors) {
   std::vector<uint8_t> vertexMarks(mesh.numVerts, 0);
   std::vector<uint8_t> faceMarks(mesh.numFaces, 0);
   UpdateTable(mesh, lowerId, upperId, vertexMarks, faceMarks);
   for (int f = 0; f < mesh.numFaces; f++)
-    colourFaces[f] = TVFace(mesh.faces[f].v[0], mesh.faces[f].v[1], mesh.faces[f].v[2]);
+    colorFaces[f] = TVFace(mesh.faces[f].v[0], mesh.faces[f].v[1], mesh.faces[f].v[2]);
   for (int v = 0; v < mesh.numVerts; v++)
-    colours[v] = vertexMarks[v] ? Point3(1.0f, 1.0f, 1.0f) : Point3(0.0f, 0.0f, 0.0f);
+    colors[v] = vertexMarks[v] ? Point3(1.0f, 1.0f, 1.0f) : Point3(0.0f, 0.0f, 0.0f);
   return (int)std::count(vertexMarks.begin(), vertexMarks.end(), 1);
 }
 
@@ -143,8 +143,8 @@ bool RunSize(const Size& size, double& selectSecondsPerFace) {
   const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
 
   Mesh hostCopy = grid;
-  std::vector<TVFace> colourFaces(grid.numFaces);
-  std::vector<Point3> colours(grid.numVerts);
+  std::vector<TVFace> colorFaces(grid.numFaces);
+  std::vector<Point3> colors(grid.numVerts);
   std::vector<double> selectTimes, loopTimes, fullLoopTimes, hostStepTimes;
   int loopBorders = 0;
   for (int run = 0; run < size.runs; run++) {
@@ -160,7 +160,7 @@ bool RunSize(const Size& size, double& selectSecondsPerFace) {
     loopBorders = PlainLoop(mesh, 0, 99);  // the panel's default range
     loopTimes.push_back(Seconds() - start);
     start = Seconds();
-    PlainLoopWithColours(mesh, 0, 99, colourFaces, colours);
+    PlainLoopWithColors(mesh, 0, 99, colorFaces, colors);
     fullLoopTimes.push_back(Seconds() - start);
     hostStepTimes.push_back(HostStepsSeconds(hostCopy));
   }

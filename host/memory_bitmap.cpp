@@ -46,8 +46,8 @@ BMM_Color_64* MemoryBitmap::Pixel(int x, int y) {
   return &pixels[(size_t)y * width + x];
 }
 
-void MemoryBitmap::Fill(BMM_Color_64 colour) {
-  for (BMM_Color_64& pixel : pixels) pixel = colour;
+void MemoryBitmap::Fill(BMM_Color_64 color) {
+  for (BMM_Color_64& pixel : pixels) pixel = color;
 }
 
 int MemoryBitmap::GetPixels(int x, int y, int count, BMM_Color_64* out) {

@@ -28,7 +28,7 @@ class MemoryBitmap : public Bitmap {
   // Direct access for the host and tests; null outside the image.
   BMM_Color_64* Pixel(int x, int y);
   BMM_Color_64* Line(int y) { return Pixel(0, y); }
-  void Fill(BMM_Color_64 colour);
+  void Fill(BMM_Color_64 color);
 
   // Makes the next calls of one kind on line `y` fail (return 0); -1 disarms.
   void FailLineReadAt(int y) { failReadLine = y; }

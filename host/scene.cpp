@@ -7,14 +7,14 @@
 
 namespace {
 // The centre of an object's bounding box in its own coordinates; false when it has none.
-bool ObjectCentre(Object* object, TimeValue t, Point3& centre) {
+bool ObjectCenter(Object* object, TimeValue t, Point3& center) {
   if (!object || !object->CanConvertToType(triObjectClassID)) return false;
   Object* converted = object->ConvertToType(t, triObjectClassID);
   if (!converted) return false;
   Box3 box = static_cast<TriObject*>(converted)->mesh.getBoundingBox();
   if (converted != object) converted->DeleteThis();
   if (box.IsEmpty()) return false;
-  centre = box.Center();
+  center = box.Center();
   return true;
 }
 }  // namespace
@@ -86,18 +86,18 @@ void HostNode::PlaceObjectOffset(const Point3& p, const Quat& q, const ScaleValu
 
 void HostNode::CenterPivot(TimeValue t, BOOL moveObject) {
   Recorder().Record("CenterPivot", "node=%s t=%d moveObject=%d", name.c_str(), t, moveObject);
-  Point3 centre;
-  if (!ObjectCentre(object, t, centre)) return;
+  Point3 center;
+  if (!ObjectCenter(object, t, center)) return;
   Matrix3 objectTM = GetObjectTM(t, nullptr);
-  Point3 worldCentre = centre * objectTM;
-  Point3 worldShift = worldCentre - nodeTM.GetTrans();
+  Point3 worldCenter = center * objectTM;
+  Point3 worldShift = worldCenter - nodeTM.GetTrans();
   // The object offset takes up the shift, so that the object stays where it is in the world and
   // the pivot moves to its centre; with moveObject the pivot stays and the object's centre comes
   // to it instead.
   Matrix3 axes = nodeTM;
   axes.NoTrans();
   offsetPosition -= Inverse(axes).VectorTransform(worldShift);
-  if (!moveObject) nodeTM.SetTrans(worldCentre);
+  if (!moveObject) nodeTM.SetTrans(worldCenter);
 }
 
 int HostNode::Delete(TimeValue t, int keepChildPosition) {

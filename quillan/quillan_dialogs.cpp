@@ -12,23 +12,23 @@ IColorSwatch* startSwatch = nullptr;
 IColorSwatch* endSwatch = nullptr;
 QuillanFilter* setupFilter = nullptr;
 
-void CentreWithArrowCursor(HWND dialog) {
+void CenterWithArrowCursor(HWND dialog) {
   CenterWindow(dialog, GetParent(dialog));
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 
-COLORREF ToSwatch(const BMM_Color_64& colour) {
-  return QuillanColorRef(colour.r, colour.g, colour.b);
+COLORREF ToSwatch(const BMM_Color_64& color) {
+  return QuillanColorRef(color.r, color.g, color.b);
 }
 
 // Takes the swatch's colour into red, green and blue; alpha is left as it is. A swatch that
 // could not be bound leaves the colour alone.
-void FromSwatch(IColorSwatch* swatch, BMM_Color_64& colour) {
+void FromSwatch(IColorSwatch* swatch, BMM_Color_64& color) {
   if (!swatch) return;
   COLORREF picked = swatch->GetColor();
-  colour.r = QuillanChannelFromColorRef(picked, 0);
-  colour.g = QuillanChannelFromColorRef(picked, 8);
-  colour.b = QuillanChannelFromColorRef(picked, 16);
+  color.r = QuillanChannelFromColorRef(picked, 0);
+  color.g = QuillanChannelFromColorRef(picked, 8);
+  color.b = QuillanChannelFromColorRef(picked, 16);
 }
 
 void ReleaseSwatch(IColorSwatch*& swatch) {
@@ -39,7 +39,7 @@ void ReleaseSwatch(IColorSwatch*& swatch) {
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG: CentreWithArrowCursor(dialog); return TRUE;
+    case WM_INITDIALOG: CenterWithArrowCursor(dialog); return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: EndDialog(dialog, 1); break;
@@ -55,7 +55,7 @@ INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   if (!setupFilter) return FALSE;
   switch (message) {
     case WM_INITDIALOG: {
-      CentreWithArrowCursor(dialog);
+      CenterWithArrowCursor(dialog);
       startSwatch = GetIColorSwatch(GetDlgItem(dialog, IDC_START_COLOR),
                                     ToSwatch(setupFilter->startColor), "Quillan Start");
       endSwatch = GetIColorSwatch(GetDlgItem(dialog, IDC_END_COLOR),

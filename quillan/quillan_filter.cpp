@@ -13,11 +13,11 @@ void PutWord(unsigned char* at, WORD value) {
 
 WORD GetWord(const unsigned char* at) { return (WORD)(at[0] | at[1] << 8); }
 
-void PutColor(unsigned char* at, const BMM_Color_64& colour) {
-  PutWord(at, colour.r);
-  PutWord(at + 2, colour.g);
-  PutWord(at + 4, colour.b);
-  PutWord(at + 6, colour.a);
+void PutColor(unsigned char* at, const BMM_Color_64& color) {
+  PutWord(at, color.r);
+  PutWord(at + 2, color.g);
+  PutWord(at + 4, color.b);
+  PutWord(at + 6, color.a);
 }
 
 BMM_Color_64 GetColor(const unsigned char* at) {

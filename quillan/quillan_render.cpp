@@ -30,11 +30,11 @@ FrameColor ColorOfFrame(const BMM_Color_64& start, const BMM_Color_64& end,
                     QuillanFrameValue(start.b, end.b, blueStep, current)};
 }
 
-void FillLine(BMM_Color_64* line, int width, const FrameColor& colour) {
+void FillLine(BMM_Color_64* line, int width, const FrameColor& color) {
   for (int x = 0; x < width; x++) {
-    line[x].r = colour.red;
-    line[x].g = colour.green;
-    line[x].b = colour.blue;
+    line[x].r = color.red;
+    line[x].g = color.green;
+    line[x].b = color.blue;
   }
 }
 }  // namespace
@@ -60,7 +60,7 @@ BOOL QuillanFilter::Render(HWND hWnd) {
 
   BOOL result = TRUE;
   BOOL abort = FALSE;
-  const FrameColor colour = ColorOfFrame(startColor, endColor, filterInfo->QueueRange);
+  const FrameColor color = ColorOfFrame(startColor, endColor, filterInfo->QueueRange);
 
   for (int y = 0; y < height; y++) {
     SendMessage(hWnd, FLT_PROGRESS, (WPARAM)y, (LPARAM)(height - 1));
@@ -85,18 +85,18 @@ BOOL QuillanFilter::Render(HWND hWnd) {
         if (m >= kMaskKeepsImage) continue;
         BMM_Color_64& pixel = line[x];
         if (m == 0) {
-          pixel.r = colour.red;
-          pixel.g = colour.green;
-          pixel.b = colour.blue;
+          pixel.r = color.red;
+          pixel.g = color.green;
+          pixel.b = color.blue;
           continue;
         }
-        pixel.r = (WORD)Lerp(colour.red, pixel.r, m);
-        pixel.g = (WORD)Lerp(colour.green, pixel.g, m);
-        pixel.b = (WORD)Lerp(colour.blue, pixel.b, m);
+        pixel.r = (WORD)Lerp(color.red, pixel.r, m);
+        pixel.g = (WORD)Lerp(color.green, pixel.g, m);
+        pixel.b = (WORD)Lerp(color.blue, pixel.b, m);
         pixel.a = (WORD)Lerp(pixel.a, pixel.a, m);
       }
     } else {
-      FillLine(line.get(), width, colour);
+      FillLine(line.get(), width, color);
     }
     if (source->PutPixels(0, y, width, line.get()) != 1) {
       result = FALSE;

@@ -13,14 +13,14 @@ const char kSwatchClass[] = "ColorSwatch";
 const int kNameSize = 128;
 
 ATOM swatchAtom = 0;
-COLORREF customColours[16];
+COLORREF customColors[16];
 
 class SwatchHandle final : public IColorSwatch {
  public:
   SwatchHandle(HWND swatchWindow, bool heldByControl)
       : window(swatchWindow), ownedByControl(heldByControl) {}
   COLORREF GetColor() override;
-  void SetColor(COLORREF colour, int notify) override;
+  void SetColor(COLORREF color, int notify) override;
   HWND GetHwnd() override { return window; }
   bool IsOwnedByControl() const { return ownedByControl; }
 
@@ -31,7 +31,7 @@ class SwatchHandle final : public IColorSwatch {
 
 struct SwatchState {
   explicit SwatchState(HWND swatchWindow) : ownHandle(swatchWindow, true) {}
-  COLORREF colour = RGB(0, 0, 0);
+  COLORREF color = RGB(0, 0, 0);
   char name[kNameSize] = "";
   SwatchHandle ownHandle;
 };
@@ -58,12 +58,12 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-void PickColour(HWND window, SwatchState& state) {
+void PickColor(HWND window, SwatchState& state) {
   CHOOSECOLORA choice = {};
   choice.lStructSize = sizeof(choice);
   choice.hwndOwner = GetParent(window);
-  choice.rgbResult = state.colour;
-  choice.lpCustColors = customColours;
+  choice.rgbResult = state.color;
+  choice.lpCustColors = customColors;
   choice.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
   choice.lpfnHook = PickerHook;
   choice.lCustData = reinterpret_cast<LPARAM>(&state);
@@ -71,7 +71,7 @@ void PickColour(HWND window, SwatchState& state) {
   // The window may be gone once the modal picker returns.
   SwatchState* current = StateOf(window);
   if (!current) return;
-  current->colour = choice.rgbResult;
+  current->color = choice.rgbResult;
   InvalidateRect(window, nullptr, TRUE);
   SendChange(window, *current);
 }
@@ -82,7 +82,7 @@ void Paint(HWND window, const SwatchState& state) {
   RECT client;
   GetClientRect(window, &client);
   DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  HBRUSH brush = CreateSolidBrush(state.colour);
+  HBRUSH brush = CreateSolidBrush(state.color);
   FillRect(dc, &client, brush);
   DeleteObject(brush);
   EndPaint(window, &paint);
@@ -108,7 +108,7 @@ LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_LBUTTONUP: {
       SwatchState* state = StateOf(window);
-      if (state) PickColour(window, *state);
+      if (state) PickColor(window, *state);
       return 0;
     }
   }
@@ -117,14 +117,14 @@ LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 COLORREF SwatchHandle::GetColor() {
   SwatchState* state = StateOf(window);
-  return state ? state->colour : 0;
+  return state ? state->color : 0;
 }
 
-void SwatchHandle::SetColor(COLORREF colour, int notify) {
-  RecordCall("Swatch.SetColor", "id=%d colour=0x%06lx notify=%d", ControlId(window), colour, notify);
+void SwatchHandle::SetColor(COLORREF color, int notify) {
+  RecordCall("Swatch.SetColor", "id=%d colour=0x%06lx notify=%d", ControlId(window), color, notify);
   SwatchState* state = StateOf(window);
   if (!state) return;
-  state->colour = colour;
+  state->color = color;
   InvalidateRect(window, nullptr, TRUE);
   if (notify) SendChange(window, *state);
 }
@@ -143,14 +143,14 @@ bool RegisterColorSwatchClass(HINSTANCE instance) {
   return swatchAtom != 0;
 }
 
-IColorSwatch* GetIColorSwatch(HWND control, COLORREF colour, const char* name) {
-  RecordCall("GetIColorSwatch", "id=%d colour=0x%06lx name=%s", ControlId(control), colour,
+IColorSwatch* GetIColorSwatch(HWND control, COLORREF color, const char* name) {
+  RecordCall("GetIColorSwatch", "id=%d colour=0x%06lx name=%s", ControlId(control), color,
              name ? name : "");
   SwatchState* state = StateOf(control);
   if (!state) return nullptr;
   SwatchHandle* handle = new (std::nothrow) SwatchHandle(control, false);
   if (!handle) return nullptr;
-  state->colour = colour;
+  state->color = color;
   lstrcpynA(state->name, name ? name : "", kNameSize);
   InvalidateRect(control, nullptr, TRUE);
   return handle;

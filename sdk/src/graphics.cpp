@@ -27,7 +27,7 @@ Point3 GetUIColor(int id) {
   return uiColors[id];
 }
 
-void SetUIColor(int id, Point3 colour) {
+void SetUIColor(int id, Point3 color) {
   if (id < 0 || id >= kUIColorCount) return;
-  uiColors[id] = colour;
+  uiColors[id] = color;
 }

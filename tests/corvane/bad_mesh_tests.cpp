@@ -30,16 +30,16 @@ TEST_F(CorvaneTest, FaceNamingAMissingVertexLeavesTheMeshAlone) {
   for (const BadIndexCase& row : kBadIndexCases) {
     SCOPED_TRACE(row.name);
     Mesh before = MakeMesh(4, row.faces);
-    GiveEarlierSelectionAndColours(before);
+    GiveEarlierSelectionAndColors(before);
     HostNode* node = SelectAlone(row.name, before);
     ExpectUnchanged(before, MeshOf(node));
     EXPECT_EQ(host.recorder.Count("assert1"), 0);
   }
 }
 
-TEST_F(CorvaneTest, WhenVertexColoursCannotBeHadOnlyTheSelectionsChange) {
+TEST_F(CorvaneTest, WhenVertexColorsCannotBeHadOnlyTheSelectionsChange) {
   Mesh before = TwoTriangles(0, 1);
-  GiveEarlierSelectionAndColours(before);
+  GiveEarlierSelectionAndColors(before);
   HostNode* node = AddMeshNode("pair", before);
   OpenPanel();
   ScopedResizeFailure failure(MESH_SET_NUM_VERTCOL);
@@ -53,7 +53,7 @@ TEST_F(CorvaneTest, WhenVertexColoursCannotBeHadOnlyTheSelectionsChange) {
   EXPECT_THAT(ChangeCalls(), IsEmpty());
 }
 
-TEST_F(CorvaneTest, WhenColourFacesCannotBeHadTheColoursAreStillWritten) {
+TEST_F(CorvaneTest, WhenColorFacesCannotBeHadTheColorsAreStillWritten) {
   HostNode* node = AddMeshNode("pair", TwoTriangles(0, 1));
   OpenPanel();
   ScopedResizeFailure failure(MESH_SET_NUM_VCFACES);

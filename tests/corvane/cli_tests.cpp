@@ -37,7 +37,7 @@ ProgramRun RunCorvane(const std::string& arguments) {
 }
 }  // namespace
 
-TEST(CorvaneCommand, WritesColoursAndTheSelections) {
+TEST(CorvaneCommand, WritesColorsAndTheSelections) {
   TempFolder folder;
   std::string in = folder.Write("quads.obj", kTwoQuads);
   struct Row {

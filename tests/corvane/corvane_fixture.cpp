@@ -61,7 +61,7 @@ Mesh TwoTriangles(MtlID idOfFace0, MtlID idOfFace1) {
   return MakeMesh(4, {{0, 1, 2, idOfFace0}, {2, 1, 3, idOfFace1}});
 }
 
-void GiveEarlierSelectionAndColours(Mesh& mesh) {
+void GiveEarlierSelectionAndColors(Mesh& mesh) {
   mesh.vertSel.Set(0);
   mesh.faceSel.Set(0);
   mesh.setNumVertCol(mesh.numVerts);

@@ -57,4 +57,4 @@ Mesh TwoTriangles(MtlID idOfFace0, MtlID idOfFace1);
 
 // Gives the mesh a selection and colours of its own, to see whether an operation kept them:
 // vertex 0 and face 0 selected, vertex v coloured (0.25, 0.5, v).
-void GiveEarlierSelectionAndColours(Mesh& mesh);
+void GiveEarlierSelectionAndColors(Mesh& mesh);

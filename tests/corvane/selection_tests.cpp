@@ -49,7 +49,7 @@ TEST_F(CorvaneTest, SelectsWhereInRangeIdsMeet) {
     SCOPED_TRACE(row.name);
     host.scene.ClearSelection();
     Mesh mesh = MakeMesh(row.vertexCount, row.faces);
-    GiveEarlierSelectionAndColours(mesh);
+    GiveEarlierSelectionAndColors(mesh);
     HostNode* node = AddMeshNode(row.name, mesh);
     OpenPanel();
     SetRange(row.lowerShown, row.upperShown);
@@ -69,7 +69,7 @@ TEST_F(CorvaneTest, SelectsWhereInRangeIdsMeet) {
   }
 }
 
-TEST_F(CorvaneTest, RewrittenMeshGetsColourFacesNormalsAndTheHostIsTold) {
+TEST_F(CorvaneTest, RewrittenMeshGetsColorFacesNormalsAndTheHostIsTold) {
   HostNode* node = AddMeshNode("pair", TwoTriangles(0, 1));
   OpenPanel();
   host.recorder.Clear();
@@ -106,11 +106,11 @@ const RefusedCase kRefusedCases[] = {
 };
 }  // namespace
 
-TEST_F(CorvaneTest, RefusedMeshKeepsItsSelectionsAndColours) {
+TEST_F(CorvaneTest, RefusedMeshKeepsItsSelectionsAndColors) {
   for (const RefusedCase& row : kRefusedCases) {
     SCOPED_TRACE(row.name);
     Mesh before = MakeMesh(4, row.faces);
-    GiveEarlierSelectionAndColours(before);
+    GiveEarlierSelectionAndColors(before);
     HostNode* node = SelectAlone(row.name, before, row.lowerShown, row.upperShown);
     ExpectUnchanged(before, MeshOf(node));
     EXPECT_EQ(host.recorder.Count("buildNormals"), 0);

@@ -72,7 +72,7 @@ TEST_F(SceneTest, CenterPivotMovesThePivotAndKeepsTheObjectInPlace) {
   EXPECT_NEAR(cornerAfter.x, cornerBefore.x, 1e-4);
   EXPECT_NEAR(cornerAfter.y, cornerBefore.y, 1e-4);
   Point3 pivot = node->GetNodeTM(0, nullptr).GetTrans();
-  Point3 centreInWorld = Point3(11, 2, 0) * tm;
-  EXPECT_NEAR(pivot.x, centreInWorld.x, 1e-4);
-  EXPECT_NEAR(pivot.y, centreInWorld.y, 1e-4);
+  Point3 centerInWorld = Point3(11, 2, 0) * tm;
+  EXPECT_NEAR(pivot.x, centerInWorld.x, 1e-4);
+  EXPECT_NEAR(pivot.y, centerInWorld.y, 1e-4);
 }

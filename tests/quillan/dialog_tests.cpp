@@ -28,7 +28,7 @@ class QuillanDialogTest : public QuillanTest {
   BOOL ShowControl() { return Filter()->ShowControl(host.windows.Main()); }
 };
 
-TEST_F(QuillanDialogTest, OkWithoutTouchingTheSwatchesRequantisesTheColours) {
+TEST_F(QuillanDialogTest, OkWithoutTouchingTheSwatchesRequantisesTheColors) {
   const BMM_Color_64 start = {0, 0x1234, 65535, 7};
   const BMM_Color_64 end = {0x00FF, 0xFF00, 0x8001, 9};
   ASSERT_TRUE(run.LoadConfigure(QuillanBlock(0xDEADBEEF, start, end)));
@@ -63,7 +63,7 @@ TEST_F(QuillanDialogTest, CancelChangesNothingAndTheDialogOpensAgain) {
             QuillanBlock(0x01020304, {0x12FF, 255, 255, 2}, {255, 255, 0x56FF, 5}));
 }
 
-TEST_F(QuillanDialogTest, AColourPickedInTheStartSwatchIsTakenOnOk) {
+TEST_F(QuillanDialogTest, AColorPickedInTheStartSwatchIsTakenOnOk) {
   DialogDriver& driver = dialogs;
   dialogs.Then([&driver](HWND dialog) {
     driver.Then([dialog](HWND picker) {
@@ -82,7 +82,7 @@ TEST_F(QuillanDialogTest, AColourPickedInTheStartSwatchIsTakenOnOk) {
             QuillanBlock(0, {0x12FF, 0x34FF, 0x56FF, 65535}, {65535, 65535, 65535, 65535}));
 }
 
-TEST_F(QuillanDialogTest, AColourPickedAndThenCancelledIsDropped) {
+TEST_F(QuillanDialogTest, AColorPickedAndThenCancelledIsDropped) {
   const Block before = run.SaveConfigure();
   DialogDriver& driver = dialogs;
   dialogs.Then([&driver](HWND dialog) {
@@ -105,7 +105,7 @@ TEST_F(QuillanDialogTest, ADialogThatCannotBeCreatedReportsFailureAndChangesNoth
   EXPECT_EQ(host.recorder.Count("GetIColorSwatch"), 0);
 }
 
-TEST_F(QuillanDialogTest, TheAboutBoxIsCentredAndClosesWithOkOrEscape) {
+TEST_F(QuillanDialogTest, TheAboutBoxIsCenterdAndClosesWithOkOrEscape) {
   std::string caption;
   dialogs.Then([&caption](HWND dialog) {
     caption = WindowText(dialog);

@@ -5,8 +5,8 @@
 Block QuillanBlock(DWORD reserved, BMM_Color_64 start, BMM_Color_64 end) {
   Block block;
   for (int i = 0; i < 4; i++) block.push_back((unsigned char)(reserved >> (8 * i)));
-  for (const BMM_Color_64& colour : {start, end})
-    for (WORD channel : {colour.r, colour.g, colour.b, colour.a}) {
+  for (const BMM_Color_64& color : {start, end})
+    for (WORD channel : {color.r, color.g, color.b, color.a}) {
       block.push_back((unsigned char)(channel & 0xFF));
       block.push_back((unsigned char)(channel >> 8));
     }
@@ -17,8 +17,8 @@ bool operator==(const BMM_Color_64& a, const BMM_Color_64& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-std::ostream& operator<<(std::ostream& out, const BMM_Color_64& colour) {
-  return out << "{" << colour.r << ", " << colour.g << ", " << colour.b << ", " << colour.a << "}";
+std::ostream& operator<<(std::ostream& out, const BMM_Color_64& color) {
+  return out << "{" << color.r << ", " << color.g << ", " << color.b << ", " << color.a << "}";
 }
 
 void QuillanTest::SetUp() {
@@ -26,13 +26,13 @@ void QuillanTest::SetUp() {
   ASSERT_TRUE(run.CreateFilter("quillan"));
 }
 
-void QuillanTest::SetColours(BMM_Color_64 start, BMM_Color_64 end) {
+void QuillanTest::SetColors(BMM_Color_64 start, BMM_Color_64 end) {
   ASSERT_TRUE(run.LoadConfigure(QuillanBlock(0, start, end)));
 }
 
-void QuillanTest::MakeSource(int width, int height, BMM_Color_64 colour) {
+void QuillanTest::MakeSource(int width, int height, BMM_Color_64 color) {
   ASSERT_TRUE(source.Allocate(width, height));
-  source.Fill(colour);
+  source.Fill(color);
 }
 
 BOOL QuillanTest::RenderFrame(int current, int count) {

@@ -17,16 +17,16 @@ Block QuillanBlock(DWORD reserved, BMM_Color_64 start, BMM_Color_64 end);
 
 bool operator==(const BMM_Color_64& a, const BMM_Color_64& b);
 inline bool operator!=(const BMM_Color_64& a, const BMM_Color_64& b) { return !(a == b); }
-std::ostream& operator<<(std::ostream& out, const BMM_Color_64& colour);
+std::ostream& operator<<(std::ostream& out, const BMM_Color_64& color);
 
 class QuillanTest : public HostTest {
  protected:
   void SetUp() override;
 
   // Restores a block with these colours (reserved 0).
-  void SetColours(BMM_Color_64 start, BMM_Color_64 end);
+  void SetColors(BMM_Color_64 start, BMM_Color_64 end);
   // A source of width x height pixels, every one `colour`.
-  void MakeSource(int width, int height, BMM_Color_64 colour);
+  void MakeSource(int width, int height, BMM_Color_64 color);
   // Renders frame `current` of a queue of `count` frames over the source (and the mask, if
   // one is set with run.SetMask).
   BOOL RenderFrame(int current, int count);

@@ -10,7 +10,7 @@ using ::testing::IsEmpty;
 
 namespace {
 const BMM_Color_64 kImage = {10000, 40000, 65535, 1234};
-const BMM_Color_64 kFrameColour = {60000, 0, 30000, 0};  // start and end of a constant run
+const BMM_Color_64 kFrameColor = {60000, 0, 30000, 0};  // start and end of a constant run
 const WORD kOpaque = 65535;
 
 BMM_Color_64 Grey(WORD value) { return BMM_Color_64{value, value, value, kOpaque}; }
@@ -19,14 +19,14 @@ BMM_Color_64 Grey(WORD value) { return BMM_Color_64{value, value, value, kOpaque
 class QuillanRenderTest : public QuillanTest {
  protected:
   // Lines [first, last) of the source hold `colour`.
-  void ExpectLines(int first, int last, BMM_Color_64 colour) {
+  void ExpectLines(int first, int last, BMM_Color_64 color) {
     for (int y = first; y < last; y++)
       for (int x = 0; x < source.Width(); x++)
-        ASSERT_EQ(*source.Pixel(x, y), colour) << "pixel " << x << ", line " << y;
+        ASSERT_EQ(*source.Pixel(x, y), color) << "pixel " << x << ", line " << y;
   }
 };
 
-TEST_F(QuillanRenderTest, EachFrameTakesItsStepTowardTheEndColour) {
+TEST_F(QuillanRenderTest, EachFrameTakesItsStepTowardTheEndColor) {
   struct Row {
     int start, end, count, current, expected;
     const char* why;
@@ -49,7 +49,7 @@ TEST_F(QuillanRenderTest, EachFrameTakesItsStepTowardTheEndColour) {
       {0, 65535, 2, 2147483647, 65535, "the largest frame number"},
   };
   for (const Row& row : rows) {
-    SetColours({(WORD)row.start, 0, 500, 0}, {(WORD)row.end, 0, 500, 0});
+    SetColors({(WORD)row.start, 0, 500, 0}, {(WORD)row.end, 0, 500, 0});
     MakeSource(2, 1, kImage);
     EXPECT_TRUE(RenderFrame(row.current, row.count));
     EXPECT_EQ(*source.Pixel(1, 0), (BMM_Color_64{(WORD)row.expected, 0, 500, kImage.a}))
@@ -59,14 +59,14 @@ TEST_F(QuillanRenderTest, EachFrameTakesItsStepTowardTheEndColour) {
 }
 
 TEST_F(QuillanRenderTest, ChannelsRunIndependently) {
-  SetColours({0, 65535, 300, 0}, {65535, 0, 300, 0});
+  SetColors({0, 65535, 300, 0}, {65535, 0, 300, 0});
   MakeSource(1, 1, kImage);
   EXPECT_TRUE(RenderFrame(1, 4));
   EXPECT_EQ(*source.Pixel(0, 0), (BMM_Color_64{16383, 49152, 300, kImage.a}));
 }
 
-TEST_F(QuillanRenderTest, TheColourFollowsTheQueueNotTheFilterEntry) {
-  SetColours({1000, 0, 0, 0}, {2000, 0, 0, 0});
+TEST_F(QuillanRenderTest, TheColorFollowsTheQueueNotTheFilterEntry) {
+  SetColors({1000, 0, 0, 0}, {2000, 0, 0, 0});
   MakeSource(1, 1, kImage);
   run.SetFrames(3);
   run.info.FilterRange = FrameRange(0, 0, 0);  // an entry one frame long
@@ -75,8 +75,8 @@ TEST_F(QuillanRenderTest, TheColourFollowsTheQueueNotTheFilterEntry) {
   EXPECT_EQ(source.Pixel(0, 0)->r, 1333) << "frame 1 of the queue's 3";
 }
 
-TEST_F(QuillanRenderTest, WithoutAMaskEveryLineTakesTheColourAndKeepsItsAlpha) {
-  SetColours(kFrameColour, kFrameColour);
+TEST_F(QuillanRenderTest, WithoutAMaskEveryLineTakesTheColorAndKeepsItsAlpha) {
+  SetColors(kFrameColor, kFrameColor);
   MakeSource(3, 2, kImage);
   source.Pixel(2, 1)->a = 7;
   EXPECT_TRUE(RenderFrame(0, 1));
@@ -112,7 +112,7 @@ TEST_F(QuillanRenderTest, WithoutSourceOrFrameInformationNothingStarts) {
 }
 
 TEST_F(QuillanRenderTest, AnAbortStopsBeforeTheLineItWasAskedFor) {
-  SetColours(kFrameColour, kFrameColour);
+  SetColors(kFrameColor, kFrameColor);
   MakeSource(2, 4, kImage);
   run.window.AbortAtLine(0);
   EXPECT_FALSE(RenderFrame(0, 1));
@@ -141,7 +141,7 @@ TEST_F(QuillanRenderTest, AFailingReadOrWriteOnLineKStopsThereAndKeepsTheLinesBe
   const int k = 2;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    SetColours(kFrameColour, kFrameColour);
+    SetColors(kFrameColor, kFrameColor);
     MakeSource(3, 5, kImage);
     MemoryBitmap mask;
     ASSERT_TRUE(mask.Allocate(3, 5));  // all 0: the pure colour
@@ -172,7 +172,7 @@ TEST_F(QuillanRenderTest, TheMaskKeepsBlendsOrReplacesEachPixel) {
       {65535, kImage, ""},
   };
   const int width = sizeof(rows) / sizeof(rows[0]);
-  SetColours(kFrameColour, kFrameColour);
+  SetColors(kFrameColor, kFrameColor);
   MakeSource(width, 1, kImage);
   MemoryBitmap mask;
   ASSERT_TRUE(mask.Allocate(width, 1));
@@ -185,7 +185,7 @@ TEST_F(QuillanRenderTest, TheMaskKeepsBlendsOrReplacesEachPixel) {
 }
 
 TEST_F(QuillanRenderTest, TheMaskIsTheGreyOfItsPixels) {
-  SetColours(kFrameColour, kFrameColour);
+  SetColors(kFrameColor, kFrameColor);
   MakeSource(2, 1, kImage);
   MemoryBitmap mask;
   ASSERT_TRUE(mask.Allocate(2, 1));
@@ -198,8 +198,8 @@ TEST_F(QuillanRenderTest, TheMaskIsTheGreyOfItsPixels) {
   EXPECT_EQ(*source.Pixel(1, 0), kImage);
 }
 
-TEST_F(QuillanRenderTest, PixelsRightOfANarrowerMaskTakeThePureColour) {
-  SetColours(kFrameColour, kFrameColour);
+TEST_F(QuillanRenderTest, PixelsRightOfANarrowerMaskTakeThePureColor) {
+  SetColors(kFrameColor, kFrameColor);
   MakeSource(4, 2, kImage);
   MemoryBitmap mask;
   ASSERT_TRUE(mask.Allocate(2, 2));
@@ -214,7 +214,7 @@ TEST_F(QuillanRenderTest, PixelsRightOfANarrowerMaskTakeThePureColour) {
 }
 
 TEST_F(QuillanRenderTest, AMaskWiderThanTheSourceIsReadOnlyAsWideAsTheSource) {
-  SetColours(kFrameColour, kFrameColour);
+  SetColors(kFrameColor, kFrameColor);
   MakeSource(3, 2, kImage);
   MemoryBitmap mask;
   ASSERT_TRUE(mask.Allocate(4, 2));  // one wider: a plain count mismatch, not a crash
@@ -229,7 +229,7 @@ TEST_F(QuillanRenderTest, AMaskWiderThanTheSourceIsReadOnlyAsWideAsTheSource) {
 // starts at: a queue of frames 10 to 19 is past its count from its first frame on, so each of
 // its frames takes the end colour.
 TEST_F(QuillanRenderTest, AQueueStartingLaterCountsItsFramesFromZero) {
-  SetColours({1000, 0, 0, 0}, {2000, 0, 0, 0});
+  SetColors({1000, 0, 0, 0}, {2000, 0, 0, 0});
   MakeSource(1, 1, kImage);
   run.SetSource(&source);
   struct Row {
@@ -250,7 +250,7 @@ TEST_F(QuillanRenderTest, EveryBlendIsExactlyTheIntegerLerp) {
   // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp.
   const BMM_Color_64 frame = {0, 65535, 32768, 0};
   const int width = 4099;
-  SetColours(frame, frame);
+  SetColors(frame, frame);
   MakeSource(width, 1, kImage);
   MemoryBitmap mask;
   ASSERT_TRUE(mask.Allocate(width, 1));

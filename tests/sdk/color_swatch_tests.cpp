@@ -18,12 +18,12 @@ const int kPickerRed = 706;
 const int kPickerGreen = 707;
 const int kPickerBlue = 708;
 
-struct ColourChange {
+struct ColorChange {
   int id;
-  COLORREF colour;  // what the interface handed with the message reports
+  COLORREF color;  // what the interface handed with the message reports
 };
 
-std::vector<ColourChange> changesSeen;
+std::vector<ColorChange> changesSeen;
 
 INT_PTR CALLBACK RecordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == CC_COLOR_CHANGE) {
@@ -64,7 +64,7 @@ class ColorSwatchTest : public HostTest {
 };
 }  // namespace
 
-TEST_F(ColorSwatchTest, BindingShowsTheColourAndIsRecorded) {
+TEST_F(ColorSwatchTest, BindingShowsTheColorAndIsRecorded) {
   EXPECT_EQ(swatch->GetColor(), RGB(1, 2, 3));
   EXPECT_EQ(swatch->GetHwnd(), swatchWindow);
   EXPECT_TRUE(changesSeen.empty()) << "binding is not a change";
@@ -79,7 +79,7 @@ TEST_F(ColorSwatchTest, SetColorNotifiesTheParentOnlyWhenAsked) {
   swatch->SetColor(RGB(9, 8, 7), TRUE);
   ASSERT_EQ(changesSeen.size(), 1u);
   EXPECT_EQ(changesSeen[0].id, IDC_TEST_SWATCH);
-  EXPECT_EQ(changesSeen[0].colour, RGB(9, 8, 7));
+  EXPECT_EQ(changesSeen[0].color, RGB(9, 8, 7));
 }
 
 TEST_F(ColorSwatchTest, OnlyASwatchWindowCanBeBound) {
@@ -111,10 +111,10 @@ TEST_F(ColorSwatchTest, AClickOpensThePickerTitledWithTheNameAndReportsThePick) 
   EXPECT_EQ(swatch->GetColor(), RGB(10, 20, 30));
   ASSERT_EQ(changesSeen.size(), 1u);
   EXPECT_EQ(changesSeen[0].id, IDC_TEST_SWATCH);
-  EXPECT_EQ(changesSeen[0].colour, RGB(10, 20, 30));
+  EXPECT_EQ(changesSeen[0].color, RGB(10, 20, 30));
 }
 
-TEST_F(ColorSwatchTest, APickerStartsAtTheSwatchColourAndCancelKeepsIt) {
+TEST_F(ColorSwatchTest, APickerStartsAtTheSwatchColorAndCancelKeepsIt) {
   std::string red;
   dialogs.Then([&red](HWND picker) {
     char text[16] = "";

@@ -80,7 +80,7 @@ TEST(Mesh, KeepPreservesEntriesAndNewOnesAreDefaults) {
   EXPECT_EQ(mesh.faces[0].getMatID(), 0) << "without keep every entry is a default record";
 }
 
-TEST(Mesh, TextureAndColourFacesFollowTheFaceCount) {
+TEST(Mesh, TextureAndColorFacesFollowTheFaceCount) {
   Mesh mesh = MakeMesh(3, {{0, 1, 2, 0}});
   AddTextureFaces(mesh, 3, {TVFace(2, 1, 0)});
   mesh.setNumVCFaces(1);
@@ -126,9 +126,9 @@ TEST(Mesh, AResizeToTheSameCountKeepsTheArray) {
   Mesh mesh = MakeMesh(3, {{0, 1, 2, 0}});
   mesh.setNumVertCol(3);
   mesh.vertCol[1] = Point3(1.0f, 1.0f, 1.0f);
-  VertColor* colours = mesh.vertCol;
+  VertColor* colors = mesh.vertCol;
   EXPECT_TRUE(mesh.setNumVertCol(3, FALSE));
-  EXPECT_EQ(mesh.vertCol, colours);
+  EXPECT_EQ(mesh.vertCol, colors);
   EXPECT_EQ(mesh.vertCol[1], Point3(1.0f, 1.0f, 1.0f));
   EXPECT_TRUE(mesh.setNumVertCol(4, FALSE));
   EXPECT_EQ(mesh.vertCol[1], Point3()) << "a new count without keep gives default entries";

@@ -53,7 +53,7 @@ HOSTSDK_API void ReleaseISpinner(ISpinnerControl* spinner);
 class IColorSwatch {
  public:
   virtual COLORREF GetColor() = 0;
-  virtual void SetColor(COLORREF colour, int notify = FALSE) = 0;
+  virtual void SetColor(COLORREF color, int notify = FALSE) = 0;
   virtual HWND GetHwnd() = 0;
 
  protected:
@@ -62,7 +62,7 @@ class IColorSwatch {
 
 // Binds a swatch control: shows `colour` and takes `name` as the picker's title.
 // Null when the window is not a colour swatch.
-HOSTSDK_API IColorSwatch* GetIColorSwatch(HWND control, COLORREF colour, const char* name);
+HOSTSDK_API IColorSwatch* GetIColorSwatch(HWND control, COLORREF color, const char* name);
 HOSTSDK_API void ReleaseIColorSwatch(IColorSwatch* swatch);
 
 // Moves `window` so that it is centred over `parent` (over the screen when parent is null).

@@ -57,7 +57,7 @@ class GraphicsWindow {
   virtual DWORD getRndLimits() = 0;
   virtual void setRndLimits(DWORD limits) = 0;
   virtual void setColor(ColorType which, float r, float g, float b) = 0;
-  virtual void setColor(ColorType which, Point3 colour) = 0;
+  virtual void setColor(ColorType which, Point3 color) = 0;
   // Lines through `count` points in the current transform. rgb: per-point colours or null;
   // closed: also join the last point to the first; edgeFlags: per-segment visibility or null.
   virtual void polyline(int count, Point3* xyz, Point3* rgb, int closed, int* edgeFlags) = 0;

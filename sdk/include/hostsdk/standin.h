@@ -38,4 +38,4 @@ HOSTSDK_API int LiveTriObjectCount();
 HOSTSDK_API void SetImageFilterHost(Interface* host);
 
 // User-interface colours that GetUIColor returns (ids 0..63).
-HOSTSDK_API void SetUIColor(int id, Point3 colour);
+HOSTSDK_API void SetUIColor(int id, Point3 color);

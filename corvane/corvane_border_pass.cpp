@@ -1,9 +1,9 @@
-#include "border_vertices.h"
+#include "corvane_border_pass.h"
 
 #include <algorithm>
 #include <new>
 
-bool MarkBits::Reset(int newCount) {
+bool CorvaneMarkBits::Reset(int newCount) {
   words.reset();
   count = 0;
   if (newCount < 0) return false;

@@ -1,7 +1,7 @@
 // The pass at the heart of corvane's selection: one walk over a triangle mesh's faces that finds
 // the vertices where faces of different material IDs inside a range meet, and the faces at which
 // such a difference was found. It works on plain arrays and builds without the host's headers;
-// the host glue (border_selection.cpp) hands it the mesh's own face records.
+// the host glue (corvane_select_command.cpp) hands it the mesh's own face records.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,14 @@
 const uint16_t kNoMaterialId = 0xFFFF;
 
 // Material IDs lowest to highest, both included.
-struct MaterialIdRange {
+struct CorvaneIdRange {
   uint16_t lowest;
   uint16_t highest;
   bool Contains(uint16_t id) const { return id >= lowest && id <= highest; }
 };
 
 // A set of marks, one bit per element, packed 32 to a word.
-class MarkBits {
+class CorvaneMarkBits {
  public:
   // Room for `count` marks, all clear. False when the memory cannot be had.
   bool Reset(int count);
@@ -42,17 +42,17 @@ class MarkBits {
 };
 
 // What one pass found: the vertices and the faces it selects.
-struct BorderMarks {
+struct CorvaneBorderMarks {
   bool Reset(int vertexCount, int faceCount) {
     return vertices.Reset(vertexCount) && faces.Reset(faceCount);
   }
-  MarkBits vertices;
-  MarkBits faces;
+  CorvaneMarkBits vertices;
+  CorvaneMarkBits faces;
 };
 
 // The material IDs seen on a mesh's faces: a bit for each ID below kMaxMaterialIds, and a count
 // of the faces whose ID lies beyond them.
-struct PresentMaterialIds {
+struct CorvanePresentIds {
   uint32_t words[kMaxMaterialIds / 32] = {};
   int facesBeyond = 0;
 
@@ -71,8 +71,8 @@ struct PresentMaterialIds {
   }
 };
 
-enum class BorderPassResult {
-  kDone,            // the marks hold the selection
+enum class CorvaneBorderResult {
+  kOk,            // the marks hold the selection
   kBadVertexIndex,  // a face names a vertex at or past vertexCount; the marks mean nothing
   kOutOfMemory,     // the table or the marks could not be had; the marks mean nothing
 };
@@ -90,14 +90,14 @@ std::unique_ptr<uint16_t[]> NewFirstIdTable(int vertexCount);
 // face, in range or not, is checked against vertexCount before its indices are used, and a bad
 // one ends the pass with kBadVertexIndex. `range.highest` must be below kNoMaterialId.
 template <class FaceRecord>
-BorderPassResult FindBorderVertices(const FaceRecord* faces, int faceCount, int vertexCount,
-                                    MaterialIdRange range, BorderMarks& marks,
-                                    PresentMaterialIds& ids) {
+CorvaneBorderResult FindBorderVertices(const FaceRecord* faces, int faceCount, int vertexCount,
+                                    CorvaneIdRange range, CorvaneBorderMarks& marks,
+                                    CorvanePresentIds& ids) {
   if (faceCount < 0 || vertexCount < 0 || (faceCount > 0 && !faces))
-    return BorderPassResult::kBadVertexIndex;
+    return CorvaneBorderResult::kBadVertexIndex;
   std::unique_ptr<uint16_t[]> firstIdOfVertex = NewFirstIdTable(vertexCount);
-  if (vertexCount > 0 && !firstIdOfVertex) return BorderPassResult::kOutOfMemory;
-  if (!marks.Reset(vertexCount, faceCount)) return BorderPassResult::kOutOfMemory;
+  if (vertexCount > 0 && !firstIdOfVertex) return CorvaneBorderResult::kOutOfMemory;
+  if (!marks.Reset(vertexCount, faceCount)) return CorvaneBorderResult::kOutOfMemory;
 
   const uint32_t vertexLimit = (uint32_t)vertexCount;
   uint16_t* firstIds = firstIdOfVertex.get();
@@ -105,7 +105,7 @@ BorderPassResult FindBorderVertices(const FaceRecord* faces, int faceCount, int 
     const FaceRecord& face = faces[f];
     const uint32_t corners[3] = {face.v[0], face.v[1], face.v[2]};
     if (corners[0] >= vertexLimit || corners[1] >= vertexLimit || corners[2] >= vertexLimit)
-      return BorderPassResult::kBadVertexIndex;
+      return CorvaneBorderResult::kBadVertexIndex;
     const uint16_t id = face.getMatID();
     ids.Add(id);
     if (!range.Contains(id)) continue;
@@ -119,5 +119,5 @@ BorderPassResult FindBorderVertices(const FaceRecord* faces, int faceCount, int 
       }
     }
   }
-  return BorderPassResult::kDone;
+  return CorvaneBorderResult::kOk;
 }

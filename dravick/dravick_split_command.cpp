@@ -1,10 +1,12 @@
-// SplitByMtlID and CreateIDNode: one piece node per material ID of a node's mesh.
+// SplitByMtlID and CreateIDNode: "Split Objects" makes one piece node per material ID of a node's
+// mesh.
 #include <cstdio>
 #include <cstring>
 
 #include "dravick_utility.h"
 #include "hostsdk/debug.h"
-#include "material_split.h"
+#include "dravick_split_plan.h"
+#include "hostsdk/table.h"
 #include "node_mesh.h"
 
 namespace {
@@ -18,6 +20,27 @@ bool PieceName(const char* sourceName, int materialId, CStr& name) {
   return name.Length() == (int)(strlen(sourceName ? sourceName : "") + strlen(suffix));
 }
 
+typedef DravickSplitPlan<Face, TVFace, Point3> MeshSplitPlan;
+
+// The mesh as the plan reads it. False when its texture faces are fewer than its faces.
+bool SourceOf(const Mesh& mesh, MeshSplitPlan::Source& source) {
+  bool textured = mesh.numFaces > 0 && mesh.getNumTVFaces() > 0;
+  if (textured && mesh.getNumTVFaces() < mesh.numFaces) return false;
+  source = {mesh.numFaces,  mesh.faces,     mesh.numVerts,
+            mesh.verts,     textured ? mesh.numTVerts : 0,
+            textured ? mesh.tVerts : nullptr, textured ? mesh.tvFace : nullptr};
+  return true;
+}
+
+// Sizes a new, empty mesh for the piece. False when one of its arrays cannot be had.
+bool SizePieceMesh(const DravickPieceSize& piece, Mesh& mesh) {
+  if (!mesh.setNumVerts(piece.vertexCount, FALSE, TRUE)) return false;
+  if (!mesh.setNumFaces(piece.faceCount, FALSE, TRUE)) return false;
+  if (piece.textureVertexCount == 0) return true;
+  if (!mesh.setNumTVerts(piece.textureVertexCount, FALSE)) return false;
+  return mesh.setNumTVFaces(piece.faceCount, FALSE, 0) != FALSE;
+}
+
 // The pieces' new triangle objects, sized by the plan, until they are handed to the scene. An
 // object that is not handed over is deleted with the table.
 class DravickPieceObjects {
@@ -29,9 +52,9 @@ class DravickPieceObjects {
 
   // One object per piece; a piece whose mesh arrays cannot be had gets none. False when the
   // tables themselves cannot be had.
-  bool Make(DravickSplitPlan& plan) {
+  bool Make(const MeshSplitPlan& plan) {
     int count = plan.PieceCount();
-    if (!objects.SetCount(count) || !meshes.SetCount(count)) return false;
+    if (!objects.SetCount(count) || !arrays.SetCount(count)) return false;
     for (int i = 0; i < count; i++) {
       TriObject* object = CreateNewTriObject();
       if (object && !SizePieceMesh(plan.PieceSize(i), object->mesh)) {
@@ -39,11 +62,13 @@ class DravickPieceObjects {
         object = nullptr;
       }
       objects[i] = object;
-      meshes[i] = object ? &object->mesh : nullptr;
+      if (!object) continue;  // the table's zeroed entry: a piece that is not made
+      Mesh& mesh = object->mesh;
+      arrays[i] = {mesh.faces, mesh.verts, mesh.tvFace, mesh.tVerts};
     }
     return true;
   }
-  Mesh* const* Meshes() { return meshes.Addr(0); }
+  const MeshSplitPlan::Piece* Arrays() { return arrays.Count() > 0 ? arrays.Addr(0) : nullptr; }
   // Hands over piece i's object (null when it has none).
   TriObject* Take(int i) {
     TriObject* object = objects[i];
@@ -53,11 +78,11 @@ class DravickPieceObjects {
 
  private:
   Tab<TriObject*> objects;
-  Tab<Mesh*> meshes;
+  Tab<MeshSplitPlan::Piece> arrays;
 };
 
 // Leaves the mesh's face selection holding exactly the faces of one piece.
-void SelectPieceFaces(Mesh& mesh, DravickSplitPlan& plan, int piece) {
+void SelectPieceFaces(Mesh& mesh, const MeshSplitPlan& plan, int piece) {
   BitArray& selection = mesh.faceSel;
   if (selection.GetSize() != mesh.numFaces && !selection.SetSize(mesh.numFaces)) return;
   selection.ClearAll();
@@ -80,16 +105,18 @@ DravickSplitResult DravickUtility::SplitNode(INode* node) {
   TemporaryTriObject temporary(triObject, isTemporary);
   Mesh& mesh = triObject->mesh;
 
-  DravickSplitPlan plan;
-  switch (plan.Build(mesh)) {
-    case DravickSplitPlan::kPlanned: break;
-    case DravickSplitPlan::kInconsistentMesh: return DravickSplitResult::kInconsistentMesh;
-    case DravickSplitPlan::kOutOfMemory: return DravickSplitResult::kOutOfMemory;
+  MeshSplitPlan::Source source;
+  if (!SourceOf(mesh, source)) return DravickSplitResult::kInconsistentMesh;
+  MeshSplitPlan plan;
+  switch (plan.Build(source)) {
+    case DravickPlanResult::kOk: break;
+    case DravickPlanResult::kInconsistentMesh: return DravickSplitResult::kInconsistentMesh;
+    case DravickPlanResult::kOutOfMemory: return DravickSplitResult::kOutOfMemory;
   }
   if (mesh.numFaces == 0) return DravickSplitResult::kNoFaces;
   DravickPieceObjects pieces;
   if (!pieces.Make(plan)) return DravickSplitResult::kOutOfMemory;
-  plan.FillPieces(mesh, pieces.Meshes());
+  plan.FillPieces(source, pieces.Arrays());
   bool everyPieceMade = true;
   for (int i = 0; i < plan.PieceCount(); i++) {
     DebugPrint("Num faces: %d\n", mesh.getNumFaces());
