@@ -19,9 +19,9 @@
 #include "bench_timing.h"
 #include "host.h"
 #include "scene_objects.h"
+#include "corvane/resource.h"
 
 namespace {
-const int kSelectButton = 1002;
 const int kPatchQuads = 16;  // edge of a square patch of one material ID
 const int kMaterialIdCount = 6;
 
@@ -64,8 +64,8 @@ Mesh GridMesh(int columns, int rows) {
 // click through the button also costs Wine about 0.4 ms of pressing and repainting the button,
 // which is not the plug-in's work; the tests click for real.)
 void PressSelect(HWND page) {
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kSelectButton, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(page, kSelectButton)));
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SELECT, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SELECT)));
 }
 
 // The walk and table update of the loops below: marks the border vertices and faces.

@@ -20,10 +20,9 @@
 #include "hostsdk/debug.h"
 #include "scene_objects.h"
 #include "ui_input.h"
+#include "dravick/resource.h"
 
 namespace {
-const int kSplitButton = 1002;
-const int kKeepOriginalsBox = 1004;
 const int kColumns = 1000;  // quads per row
 const int kRows = 500;      // 1M faces
 const int kRuns = 7;
@@ -112,7 +111,7 @@ bool RunTiling(const Tiling& tiling, Timing& timing) {
     return false;
   }
   HWND page = host.UtilityPage();
-  ClickControl(page, kKeepOriginalsBox);
+  ClickControl(page, IDC_KEEP_ORIGINALS);
   Mesh grid = TiledGrid(tiling);
   HostNode* source = host.scene.AddNode(NewEditableMesh(grid), "grid");
   host.scene.Select(source);
@@ -123,7 +122,7 @@ bool RunTiling(const Tiling& tiling, Timing& timing) {
     host.recorder.Clear();
     std::vector<HostNode*> before = host.scene.Nodes();
     double start = Seconds();
-    ClickControl(page, kSplitButton);
+    ClickControl(page, IDC_SPLIT_OBJECTS);
     splitTimes.push_back(Seconds() - start);
     std::set<HostNode*> existing(before.begin(), before.end());
     std::vector<HostNode*> pieces;

@@ -15,13 +15,14 @@ WORD GetWord(const unsigned char* at) { return (WORD)(at[0] | at[1] << 8); }
 
 void PutColor(unsigned char* at, const BMM_Color_64& color) {
   PutWord(at, color.r);
-  PutWord(at + 2, color.g);
-  PutWord(at + 4, color.b);
-  PutWord(at + 6, color.a);
+  PutWord(at + kQuillanGreenOffset, color.g);
+  PutWord(at + kQuillanBlueOffset, color.b);
+  PutWord(at + kQuillanAlphaOffset, color.a);
 }
 
 BMM_Color_64 GetColor(const unsigned char* at) {
-  return BMM_Color_64{GetWord(at), GetWord(at + 2), GetWord(at + 4), GetWord(at + 6)};
+  return BMM_Color_64{GetWord(at), GetWord(at + kQuillanGreenOffset), GetWord(at + kQuillanBlueOffset),
+                      GetWord(at + kQuillanAlphaOffset)};
 }
 }  // namespace
 
@@ -43,18 +44,20 @@ BOOL QuillanFilter::ShowControl(HWND hWnd) { return ShowQuillanSetup(hWnd, this)
 BOOL QuillanFilter::LoadConfigure(void* block) {
   if (!block) return FALSE;
   const unsigned char* bytes = static_cast<const unsigned char*>(block);
-  reserved = (DWORD)GetWord(bytes) | (DWORD)GetWord(bytes + 2) << 16;
-  startColor = GetColor(bytes + 4);
-  endColor = GetColor(bytes + 12);
+  const unsigned char* reservedBytes = bytes + kQuillanReservedOffset;
+  reserved = (DWORD)GetWord(reservedBytes) | (DWORD)GetWord(reservedBytes + 2) << 16;
+  startColor = GetColor(bytes + kQuillanStartColorOffset);
+  endColor = GetColor(bytes + kQuillanEndColorOffset);
   return TRUE;
 }
 
 BOOL QuillanFilter::SaveConfigure(void* block) {
   if (!block) return FALSE;
   unsigned char* bytes = static_cast<unsigned char*>(block);
-  PutWord(bytes, (WORD)(reserved & 0xFFFF));
-  PutWord(bytes + 2, (WORD)(reserved >> 16));
-  PutColor(bytes + 4, startColor);
-  PutColor(bytes + 12, endColor);
+  unsigned char* reservedBytes = bytes + kQuillanReservedOffset;
+  PutWord(reservedBytes, (WORD)(reserved & 0xFFFF));
+  PutWord(reservedBytes + 2, (WORD)(reserved >> 16));
+  PutColor(bytes + kQuillanStartColorOffset, startColor);
+  PutColor(bytes + kQuillanEndColorOffset, endColor);
   return TRUE;
 }

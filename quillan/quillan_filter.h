@@ -3,13 +3,10 @@
 #pragma once
 
 #include "hostsdk/image_filter.h"
+#include "quillan_block.h"
 
-// The configuration block: the three fields below in their order, little-endian, no padding.
-//   0  reserved (4 bytes)
-//   4  start red, green, blue, alpha (2 bytes each)
-//   12 end red, green, blue, alpha (2 bytes each)
-const DWORD kQuillanBlockSize = 20;
 
+// The three fields below are the configuration block, in their order (quillan_block.h).
 class QuillanFilter : public ImageFilter {
  public:
   QuillanFilter();

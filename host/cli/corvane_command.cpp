@@ -11,13 +11,9 @@
 #include "obj_file.h"
 #include "scene_objects.h"
 #include "ui_input.h"
+#include "corvane/resource.h"
 
 namespace {
-// Controls of corvane's rollup page.
-const int kLowerIdEdit = 1490;
-const int kUpperIdEdit = 1491;
-const int kSelectButton = 1002;
-
 // The spinners show material IDs counted from 1.
 const long long kLowestShownId = 1;
 const long long kHighestShownId = 4096;
@@ -96,10 +92,10 @@ int RunCorvaneCommand(const Arguments& arguments) {
   if (!host.OpenUtility("corvane") || !host.UtilityPage())
     return UsageError("corvane: the utility's panel could not be opened");
   HWND page = host.UtilityPage();
-  TypeIntoEdit(page, kLowerIdEdit, std::to_string(options.lowerShown));
-  TypeIntoEdit(page, kUpperIdEdit, std::to_string(options.upperShown));
+  TypeIntoEdit(page, IDC_LOWER_ID_EDIT, std::to_string(options.lowerShown));
+  TypeIntoEdit(page, IDC_UPPER_ID_EDIT, std::to_string(options.upperShown));
   host.recorder.Clear();
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   bool result = NodeWasNotified(host.recorder, node->GetName());
 
   // The node's object is the editable mesh itself, so the result stays in it.

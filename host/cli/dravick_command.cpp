@@ -13,11 +13,9 @@
 #include "obj_file.h"
 #include "scene_objects.h"
 #include "ui_input.h"
+#include "dravick/resource.h"
 
 namespace {
-const int kSplitButton = 1002;
-const int kKeepOriginalsBox = 1004;
-
 struct DravickOptions {
   std::string input;
   std::string outputFolder;
@@ -122,11 +120,11 @@ int RunDravickCommand(const Arguments& arguments) {
   if (!host.OpenUtility("dravick") || !host.UtilityPage())
     return Failure("dravick.dlu is not among the plug-ins");
   HWND page = host.UtilityPage();
-  if (options.keep) ClickControl(page, kKeepOriginalsBox);
+  if (options.keep) ClickControl(page, IDC_KEEP_ORIGINALS);
 
   std::vector<HostNode*> before = host.scene.Nodes();
   std::set<HostNode*> existing(before.begin(), before.end());
-  ClickControl(page, kSplitButton);
+  ClickControl(page, IDC_SPLIT_OBJECTS);
   std::vector<HostNode*> pieces;
   for (HostNode* node : host.scene.Nodes())
     if (!existing.count(node)) pieces.push_back(node);

@@ -18,15 +18,12 @@
 #include "commands.h"
 #include "host.h"
 #include "memory_bitmap.h"
+#include "quillan/quillan_block.h"
 #include "png_file.h"
 #include "video_post.h"
 
 namespace {
 const long long kFrameLimit = 1000000000;  // keeps count - 1 and the frame numbers in an int
-const size_t kBlockSize = 20;
-// Offsets of the colours in quillan's configuration block (little-endian 16-bit channels).
-const size_t kStartRedOffset = 4;
-const size_t kEndRedOffset = 12;
 
 struct Rgb {
   bool given = false;
@@ -67,7 +64,7 @@ int HexDigit(char c) {
 }
 
 bool ParseBlock(const std::string& text, std::vector<unsigned char>& block) {
-  if (text.size() != kBlockSize * 2) return false;
+  if (text.size() != kQuillanBlockSize * 2) return false;
   block.clear();
   for (size_t i = 0; i < text.size(); i += 2) {
     int high = HexDigit(text[i]);
@@ -160,8 +157,8 @@ std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
 
 void PutChannels(std::vector<unsigned char>& block, size_t offset, const Rgb& rgb) {
   for (int i = 0; i < 3; i++) {
-    block[offset + 2 * i] = (unsigned char)(rgb.channel[i] & 0xFF);
-    block[offset + 2 * i + 1] = (unsigned char)(rgb.channel[i] >> 8);
+    block[offset + kQuillanChannelSize * i] = (unsigned char)(rgb.channel[i] & 0xFF);
+    block[offset + kQuillanChannelSize * i + 1] = (unsigned char)(rgb.channel[i] >> 8);
   }
 }
 
@@ -246,10 +243,10 @@ int RunQuillanCommand(const Arguments& arguments) {
   std::vector<unsigned char> block = options.block;
   if (!options.blockGiven) {
     block = run.SaveConfigure();  // a new filter's colours, for whatever is not given
-    if (block.size() != kBlockSize)
-      return UsageError("quillan: the filter's configuration block is not 20 bytes");
-    if (options.start.given) PutChannels(block, kStartRedOffset, options.start);
-    if (options.end.given) PutChannels(block, kEndRedOffset, options.end);
+    if (block.size() != kQuillanBlockSize)
+      return UsageError("quillan: the filter's configuration block is not " + std::to_string(kQuillanBlockSize) + " bytes");
+    if (options.start.given) PutChannels(block, kQuillanStartColorOffset, options.start);
+    if (options.end.given) PutChannels(block, kQuillanEndColorOffset, options.end);
   }
   if (!run.LoadConfigure(block)) return UsageError("quillan: the filter refused the block");
 

@@ -36,11 +36,11 @@ HWND CorvaneTest::OpenPanel() {
 }
 
 void CorvaneTest::SetRange(int lowerShown, int upperShown) {
-  TypeIntoEdit(page, kLowerIdEdit, std::to_string(lowerShown));
-  TypeIntoEdit(page, kUpperIdEdit, std::to_string(upperShown));
+  TypeIntoEdit(page, IDC_LOWER_ID_EDIT, std::to_string(lowerShown));
+  TypeIntoEdit(page, IDC_UPPER_ID_EDIT, std::to_string(upperShown));
 }
 
-void CorvaneTest::PressSelect() { ClickControl(page, kSelectButton); }
+void CorvaneTest::PressSelect() { ClickControl(page, IDC_SELECT); }
 
 Mesh& CorvaneTest::MeshOf(HostNode* node) {
   return static_cast<TriObject*>(node->GetObjectRef())->mesh;

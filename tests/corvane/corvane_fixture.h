@@ -7,13 +7,7 @@
 
 #include "host_test.h"
 #include "hostsdk/mesh.h"
-
-// Controls of corvane's rollup page.
-const int kLowerIdEdit = 1490;
-const int kUpperIdEdit = 1491;
-const int kLowerIdSpinner = 1496;
-const int kUpperIdSpinner = 1497;
-const int kSelectButton = 1002;
+#include "corvane/resource.h"
 
 const Point3 kWhite(1.0f, 1.0f, 1.0f);
 const Point3 kBlack(0.0f, 0.0f, 0.0f);

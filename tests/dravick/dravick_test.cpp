@@ -12,7 +12,7 @@ std::vector<HostNode*> DravickTest::Split() {
   std::vector<HostNode*> before = host.scene.Nodes();
   std::set<HostNode*> existing(before.begin(), before.end());
   host.recorder.Clear();
-  ClickControl(page, kSplitButton);
+  ClickControl(page, IDC_SPLIT_OBJECTS);
   std::vector<HostNode*> made;
   for (HostNode* node : host.scene.Nodes())
     if (!existing.count(node)) made.push_back(node);

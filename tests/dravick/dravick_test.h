@@ -8,9 +8,8 @@
 
 #include "host_test.h"
 #include "hostsdk/object.h"
+#include "dravick/resource.h"
 
-const int kSplitButton = 1002;
-const int kKeepOriginalsBox = 1004;
 
 class DravickTest : public HostTest {
  protected:

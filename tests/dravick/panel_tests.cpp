@@ -99,8 +99,8 @@ TEST_F(DravickPanelTest, UncheckedOnlyTheSplitSourcesAreDeleted) {
 }
 
 TEST_F(DravickPanelTest, CheckedEverySourceStaysSelected) {
-  ClickControl(page, kKeepOriginalsBox);
-  EXPECT_EQ(IsDlgButtonChecked(page, kKeepOriginalsBox), BST_CHECKED);
+  ClickControl(page, IDC_KEEP_ORIGINALS);
+  EXPECT_EQ(IsDlgButtonChecked(page, IDC_KEEP_ORIGINALS), BST_CHECKED);
   SelectMeshes(2);
   host.scene.Select(host.scene.AddNode(new LightObject, "Light"));
   Split();
@@ -108,17 +108,17 @@ TEST_F(DravickPanelTest, CheckedEverySourceStaysSelected) {
   EXPECT_EQ(SceneNames().size(), 7u);
   EXPECT_EQ(host.recorder.Count("Delete"), 0);
 
-  ClickControl(page, kKeepOriginalsBox);  // unchecked again: the next press deletes
+  ClickControl(page, IDC_KEEP_ORIGINALS);  // unchecked again: the next press deletes
   Split();
   EXPECT_THAT(SelectionNames(), ElementsAre("Light"));
   EXPECT_EQ(host.recorder.Count("Delete"), 2);
 }
 
 TEST_F(DravickPanelTest, TheBoxOpensUncheckedWhateverItWasBefore) {
-  ClickControl(page, kKeepOriginalsBox);
+  ClickControl(page, IDC_KEEP_ORIGINALS);
   host.CloseUtility();
   OpenPanel();
-  EXPECT_EQ(IsDlgButtonChecked(page, kKeepOriginalsBox), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, IDC_KEEP_ORIGINALS), BST_UNCHECKED);
   SelectMeshes(1);
   Split();
   EXPECT_EQ(host.recorder.Count("Delete"), 1) << "the option was cleared with the box";

@@ -246,7 +246,7 @@ TEST_F(DravickSplitTest, FacesWithIdsOf4096OrMoreGoIntoNoPiece) {
 }
 
 TEST_F(DravickSplitTest, TheSourcesFaceSelectionEndsHoldingTheHighestIdsFaces) {
-  ClickControl(page, kKeepOriginalsBox);
+  ClickControl(page, IDC_KEEP_ORIGINALS);
   Mesh mesh = SharedVerticesMesh(true);
   mesh.setFaceMtlIndex(3, 4200);  // above the ID set: not the highest ID of a piece
   mesh.faceSel.Set(0);

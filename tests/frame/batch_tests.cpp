@@ -7,13 +7,10 @@
 #include "mesh_builders.h"
 #include "scene_objects.h"
 #include "ui_input.h"
+#include "corvane/resource.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-namespace {
-const int kSelectButton = 1002;
-}  // namespace
 
 class BatchTest : public HostTest {
  protected:
@@ -55,7 +52,7 @@ TEST_F(BatchTest, ProgressCountsTheNodesFinishedBeforeEach) {
     SCOPED_TRACE(std::to_string(row.nodes) + " nodes");
     host.scene.ClearSelection();
     SelectNodes(row.nodes);
-    ClickControl(page, kSelectButton);
+    ClickControl(page, IDC_SELECT);
     std::vector<std::string> expected;
     for (int percent : row.percents)
       expected.push_back("percent=" + std::to_string(percent) + " showPercent=1 title=null");
@@ -71,7 +68,7 @@ TEST_F(BatchTest, CancelConfirmedWithYesLeavesTheRemainingNodesUntouched) {
   SelectNodes(5);
   host.ip.ArmCancelAfterUpdate(2);
   dialogs.Press(IDYES);
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2"));
   EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kReallyCancelQuestion));
   EXPECT_EQ(host.recorder.Count("SetCancel"), 0);
@@ -82,7 +79,7 @@ TEST_F(BatchTest, CancelAnsweredNoClearsTheRequestAndGoesOn) {
   SelectNodes(5);
   host.ip.ArmCancelAfterUpdate(2);
   dialogs.Press(IDNO);
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3", "N4", "N5"));
   EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
   EXPECT_EQ(Percents().size(), 5u);
@@ -93,7 +90,7 @@ TEST_F(BatchTest, AFailedQuestionIsAskedAgainAfterTheNextNode) {
   host.ip.ArmCancelAfterUpdate(2);
   dialogs.FailNext();
   dialogs.Press(IDYES);
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3"));
   EXPECT_THAT(Calls({"DialogRefused", "MessageBox", "SetCancel"}),
               ElementsAre("DialogRefused()", kReallyCancelQuestion));
@@ -101,9 +98,9 @@ TEST_F(BatchTest, AFailedQuestionIsAskedAgainAfterTheNextNode) {
 
 TEST_F(BatchTest, TheButtonRunsTheCommandWhateverItsNotificationCode) {
   SelectNodes(1);
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kSelectButton, 0x1234), 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SELECT, 0x1234), 0);
   EXPECT_EQ(host.recorder.Count("ProgressStart"), 1);
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(1490, EN_CHANGE), 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_LOWER_ID_EDIT, EN_CHANGE), 0);
   EXPECT_EQ(host.recorder.Count("ProgressStart"), 1) << "other commands do nothing";
 }
 
@@ -128,7 +125,7 @@ TEST_F(BatchTest, TheSelectionIsCountedAgainBeforeEveryNode) {
       if (update == row.selectAfterUpdate) host.scene.Select(extra);
       if (update == row.deselectAfterUpdate) host.scene.Deselect(host.scene.Selection().back());
     });
-    ClickControl(page, kSelectButton);
+    ClickControl(page, IDC_SELECT);
     host.ip.OnProgressUpdate(nullptr);
     EXPECT_THAT(NodesProcessed(), ElementsAreArray(row.processed));
     std::vector<std::string> expected;
@@ -140,7 +137,7 @@ TEST_F(BatchTest, TheSelectionIsCountedAgainBeforeEveryNode) {
 
 TEST_F(BatchTest, EachNodesProgressIsReportedAfterItsWork) {
   SelectNodes(2);
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   EXPECT_THAT(Calls({"EvalWorldState", "ProgressUpdate"}),
               ElementsAre("EvalWorldState(node=N1 t=0 evalHidden=1)",
                           "ProgressUpdate(percent=0 showPercent=1 title=null)",
@@ -152,7 +149,7 @@ TEST_F(BatchTest, ACancelAfterTheLastNodeIsStillAsked) {
   SelectNodes(3);
   host.ip.ArmCancelAfterUpdate(3);
   dialogs.Press(IDNO);
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   EXPECT_THAT(Calls({"ProgressUpdate", "MessageBox", "SetCancel"}),
               ElementsAre("ProgressUpdate(percent=0 showPercent=1 title=null)",
                           "ProgressUpdate(percent=33 showPercent=1 title=null)",
@@ -163,6 +160,6 @@ TEST_F(BatchTest, ACancelAfterTheLastNodeIsStillAsked) {
 TEST_F(BatchTest, NodesAreEvaluatedAtTheScenesTime) {
   host.scene.time = 4800;
   SelectNodes(1);
-  ClickControl(page, kSelectButton);
+  ClickControl(page, IDC_SELECT);
   EXPECT_THAT(Calls({"EvalWorldState"}), ElementsAre("EvalWorldState(node=N1 t=4800 evalHidden=1)"));
 }

@@ -5,8 +5,32 @@
 
 #include "host_test.h"
 #include "ui_input.h"
+#include "utility_panel.h"
 
 using ::testing::ElementsAre;
+
+namespace {
+struct LabelSearch {
+  std::string text;  // "": any text that starts like a version label ("V 0.3 - ...")
+  int found = 0;
+};
+
+BOOL CALLBACK CountLabel(HWND child, LPARAM lParam) {
+  LabelSearch& search = *reinterpret_cast<LabelSearch*>(lParam);
+  char shown[256] = "";
+  GetWindowTextA(child, shown, sizeof(shown));
+  std::string label = shown;
+  if (search.text.empty() ? label.rfind("V 0.", 0) == 0 : label == search.text) search.found++;
+  return TRUE;
+}
+
+// The page's controls that show `text`, or that look like a version label when it is "".
+int VersionLabels(HWND page, const std::string& text = "") {
+  LabelSearch search{text};
+  EnumChildWindows(page, CountLabel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+}  // namespace
 
 class RollupTest : public HostTest {
  protected:
@@ -17,12 +41,11 @@ TEST_F(RollupTest, PagesOpenWithTheirTitlesAndVersionLabels) {
   struct Row {
     const char* stem;
     const char* title;
-    int versionLabel;  // 0: none
-    const char* version;
+    const char* version;  // "": no version label
   };
-  const Row rows[] = {{"corvane", "Corvane", 1001, "V 0.3 - 03.08.1999"},
-                      {"dravick", "Dravick", 1003, "V 0.2 - 30.07.1999"},
-                      {"brisvel", "Brisvel 1.0", 0, ""}};
+  const Row rows[] = {{"corvane", "Corvane", "V 0.3 - 03.08.1999"},
+                      {"dravick", "Dravick", "V 0.2 - 30.07.1999"},
+                      {"brisvel", "Brisvel 1.0", ""}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stem);
     host.recorder.Clear();
@@ -32,13 +55,14 @@ TEST_F(RollupTest, PagesOpenWithTheirTitlesAndVersionLabels) {
     EXPECT_EQ(GetParent(page), host.windows.CommandPanel());
     EXPECT_TRUE(IsWindowVisible(page));
     EXPECT_THAT(Calls({"AddRollupPage"}),
-                ElementsAre("AddRollupPage(template=#101 title=" + std::string(row.title) +
+                ElementsAre("AddRollupPage(template=#" + std::to_string(kRollupDialogId) + " title=" + std::string(row.title) +
                             " flags=0)"));
     ASSERT_EQ(host.windows.Pages().size(), 1u);
     EXPECT_EQ(host.windows.Pages()[0].title, row.title) << "the title the host keeps";
-    if (row.versionLabel) {
-      EXPECT_EQ(ControlText(page, row.versionLabel), row.version);
-    }
+    if (row.version[0])
+      EXPECT_EQ(VersionLabels(page, row.version), 1) << "the version label shows its string";
+    else
+      EXPECT_EQ(VersionLabels(page), 0) << "no version label";
     host.CloseUtility();
     EXPECT_FALSE(IsWindow(page));
     EXPECT_THAT(Calls({"DeleteRollupPage"}), ElementsAre("DeleteRollupPage(page=page)"));
@@ -48,7 +72,7 @@ TEST_F(RollupTest, PagesOpenWithTheirTitlesAndVersionLabels) {
 TEST_F(RollupTest, APageOpensAgainAfterItWasClosed) {
   for (int opening = 0; opening < 2; opening++) {
     ASSERT_NE(host.OpenUtility("corvane"), nullptr);
-    EXPECT_EQ(ControlText(host.UtilityPage(), 1001), "V 0.3 - 03.08.1999");
+    EXPECT_EQ(VersionLabels(host.UtilityPage(), "V 0.3 - 03.08.1999"), 1);
     host.CloseUtility();
   }
   EXPECT_EQ(host.recorder.Count("AddRollupPage"), 2);

@@ -2,19 +2,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <colordlg.h>
+
 #include <string>
 
 #include "quillan_fixture.h"
+#include "quillan/resource.h"
 
 using ::testing::ElementsAre;
 
 namespace {
-const int kStartSwatch = 1029;
-const int kEndSwatch = 1030;
-// The colour picker's red, green and blue edit boxes.
-const int kPickerRed = 706;
-const int kPickerGreen = 707;
-const int kPickerBlue = 708;
+std::string Id(int controlId) { return std::to_string(controlId); }
 
 std::string WindowText(HWND window) {
   char text[256] = "";
@@ -45,9 +45,12 @@ TEST_F(QuillanDialogTest, OkWithoutTouchingTheSwatchesRequantisesTheColors) {
       << "0 becomes 255, 0x1234 becomes 0x12FF, 65535 stays; reserved and alphas untouched";
   EXPECT_THAT(host.recorder.Lines(),
               ElementsAre("InitCustomControls(quillan.flt)", "CenterWindow(window=0 parent=window)",
-                          "GetIColorSwatch(id=1029 colour=0xff1200 name=Quillan Start)",
-                          "GetIColorSwatch(id=1030 colour=0x80ff00 name=Quillan End)",
-                          "ReleaseIColorSwatch(id=1029)", "ReleaseIColorSwatch(id=1030)"));
+                          "GetIColorSwatch(id=" + Id(IDC_START_COLOR) +
+                              " colour=0xff1200 name=Quillan Start)",
+                          "GetIColorSwatch(id=" + Id(IDC_END_COLOR) +
+                              " colour=0x80ff00 name=Quillan End)",
+                          "ReleaseIColorSwatch(id=" + Id(IDC_START_COLOR) + ")",
+                          "ReleaseIColorSwatch(id=" + Id(IDC_END_COLOR) + ")"));
 }
 
 TEST_F(QuillanDialogTest, CancelChangesNothingAndTheDialogOpensAgain) {
@@ -68,13 +71,13 @@ TEST_F(QuillanDialogTest, AColorPickedInTheStartSwatchIsTakenOnOk) {
   dialogs.Then([&driver](HWND dialog) {
     driver.Then([dialog](HWND picker) {
       EXPECT_EQ(WindowText(picker), "Quillan Start");
-      SetDlgItemTextA(picker, kPickerRed, "18");    // 0x12
-      SetDlgItemTextA(picker, kPickerGreen, "52");  // 0x34
-      SetDlgItemTextA(picker, kPickerBlue, "86");   // 0x56
+      SetDlgItemTextA(picker, COLOR_RED, "18");    // 0x12
+      SetDlgItemTextA(picker, COLOR_GREEN, "52");  // 0x34
+      SetDlgItemTextA(picker, COLOR_BLUE, "86");   // 0x56
       PressDialogButton(picker, IDOK);
       PressDialogButton(dialog, IDOK);  // handled once the picker has closed
     });
-    PostMessageA(GetDlgItem(dialog, kStartSwatch), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    PostMessageA(GetDlgItem(dialog, IDC_START_COLOR), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   });
   EXPECT_EQ(ShowControl(), 1);
   EXPECT_EQ(dialogs.PendingCount(), 0);
@@ -87,11 +90,11 @@ TEST_F(QuillanDialogTest, AColorPickedAndThenCancelledIsDropped) {
   DialogDriver& driver = dialogs;
   dialogs.Then([&driver](HWND dialog) {
     driver.Then([dialog](HWND picker) {
-      SetDlgItemTextA(picker, kPickerRed, "200");
+      SetDlgItemTextA(picker, COLOR_RED, "200");
       PressDialogButton(picker, IDOK);
       PressDialogButton(dialog, IDCANCEL);
     });
-    PostMessageA(GetDlgItem(dialog, kEndSwatch), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    PostMessageA(GetDlgItem(dialog, IDC_END_COLOR), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   });
   EXPECT_EQ(ShowControl(), 0);
   EXPECT_EQ(run.SaveConfigure(), before);

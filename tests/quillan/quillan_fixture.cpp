@@ -2,14 +2,21 @@
 
 #include <ostream>
 
+#include "quillan/quillan_block.h"
+
 Block QuillanBlock(DWORD reserved, BMM_Color_64 start, BMM_Color_64 end) {
-  Block block;
-  for (int i = 0; i < 4; i++) block.push_back((unsigned char)(reserved >> (8 * i)));
-  for (const BMM_Color_64& color : {start, end})
-    for (WORD channel : {color.r, color.g, color.b, color.a}) {
-      block.push_back((unsigned char)(channel & 0xFF));
-      block.push_back((unsigned char)(channel >> 8));
+  Block block(kQuillanBlockSize);
+  for (unsigned i = 0; i < kQuillanReservedSize; i++)
+    block[kQuillanReservedOffset + i] = (unsigned char)(reserved >> (8 * i));
+  auto put = [&block](unsigned offset, const BMM_Color_64& color) {
+    const WORD channels[4] = {color.r, color.g, color.b, color.a};
+    for (unsigned i = 0; i < 4; i++) {
+      block[offset + kQuillanChannelSize * i] = (unsigned char)(channels[i] & 0xFF);
+      block[offset + kQuillanChannelSize * i + 1] = (unsigned char)(channels[i] >> 8);
     }
+  };
+  put(kQuillanStartColorOffset, start);
+  put(kQuillanEndColorOffset, end);
   return block;
 }
 

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <colordlg.h>
+
 #include <string>
 #include <vector>
 
@@ -13,11 +17,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-// The picker's red, green and blue edit boxes.
-const int kPickerRed = 706;
-const int kPickerGreen = 707;
-const int kPickerBlue = 708;
-
 struct ColorChange {
   int id;
   COLORREF color;  // what the interface handed with the message reports
@@ -69,7 +68,8 @@ TEST_F(ColorSwatchTest, BindingShowsTheColorAndIsRecorded) {
   EXPECT_EQ(swatch->GetHwnd(), swatchWindow);
   EXPECT_TRUE(changesSeen.empty()) << "binding is not a change";
   EXPECT_THAT(Calls({"GetIColorSwatch"}),
-              ElementsAre("GetIColorSwatch(id=1102 colour=0x030201 name=Probe Colour)"));
+              ElementsAre("GetIColorSwatch(id=" + std::to_string(IDC_TEST_SWATCH) +
+                          " colour=0x030201 name=Probe Colour)"));
 }
 
 TEST_F(ColorSwatchTest, SetColorNotifiesTheParentOnlyWhenAsked) {
@@ -100,9 +100,9 @@ TEST_F(ColorSwatchTest, AClickOpensThePickerTitledWithTheNameAndReportsThePick) 
   std::string title;
   dialogs.Then([&title](HWND picker) {
     title = WindowText(picker);
-    SetDlgItemTextA(picker, kPickerRed, "10");
-    SetDlgItemTextA(picker, kPickerGreen, "20");
-    SetDlgItemTextA(picker, kPickerBlue, "30");
+    SetDlgItemTextA(picker, COLOR_RED, "10");
+    SetDlgItemTextA(picker, COLOR_GREEN, "20");
+    SetDlgItemTextA(picker, COLOR_BLUE, "30");
     PressDialogButton(picker, IDOK);
   });
   Click();
@@ -118,9 +118,9 @@ TEST_F(ColorSwatchTest, APickerStartsAtTheSwatchColorAndCancelKeepsIt) {
   std::string red;
   dialogs.Then([&red](HWND picker) {
     char text[16] = "";
-    GetDlgItemTextA(picker, kPickerRed, text, sizeof(text));
+    GetDlgItemTextA(picker, COLOR_RED, text, sizeof(text));
     red = text;
-    SetDlgItemTextA(picker, kPickerRed, "99");
+    SetDlgItemTextA(picker, COLOR_RED, "99");
     PressDialogButton(picker, IDCANCEL);
   });
   Click();
