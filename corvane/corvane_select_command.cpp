@@ -52,10 +52,9 @@ void PaintSelection(Mesh& mesh, const CorvaneBorderMarks& marks) {
 
 bool CorvaneUtility::SelectBorderVertices(INode* node) {
   TimeValue time = hostInterface->GetTime();
-  int isTemporary = 0;
-  TriObject* triObject = TriObjectFromNode(node, time, isTemporary);
+  NodeTriObject nodeObject(node, time);
+  TriObject* triObject = nodeObject.Get();
   if (!triObject) return false;
-  TemporaryTriObject temporary(triObject, isTemporary);
   Mesh& mesh = triObject->mesh;
   if (!MeshArraysPresent(mesh)) return false;
   if (upperId == lowerId) return false;  // nothing can differ inside one ID: no walk needed

@@ -98,11 +98,10 @@ BOOL DravickUtility::SplitByMtlID(INode* node) {
 }
 
 DravickSplitResult DravickUtility::SplitNode(INode* node) {
-  int isTemporary = 0;
-  TriObject* triObject = TriObjectFromNode(node, hostInterface->GetTime(), isTemporary);
-  if (!triObject) return DravickSplitResult::kNotAMesh;
   // A temporary that the conversion made goes once the node's last piece is made.
-  TemporaryTriObject temporary(triObject, isTemporary);
+  NodeTriObject nodeObject(node, hostInterface->GetTime());
+  TriObject* triObject = nodeObject.Get();
+  if (!triObject) return DravickSplitResult::kNotAMesh;
   Mesh& mesh = triObject->mesh;
 
   MeshSplitPlan::Source source;

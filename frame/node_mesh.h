@@ -10,17 +10,21 @@
 // evaluated object itself (or null is returned).
 TriObject* TriObjectFromNode(INode* node, TimeValue t, int& isTemporary);
 
-// Deletes a temporary that TriObjectFromNode handed out, and does nothing for the scene's own.
-class TemporaryTriObject {
+// The node's triangle-mesh object for the length of one operation, as TriObjectFromNode gives
+// it; a temporary that the conversion made is deleted when the holder goes, on every path.
+class NodeTriObject {
  public:
-  TemporaryTriObject(TriObject* object, int isTemporary)
-      : object(isTemporary ? object : nullptr) {}
-  ~TemporaryTriObject() {
-    if (object) object->DeleteThis();
+  NodeTriObject(INode* node, TimeValue t) : object(TriObjectFromNode(node, t, isTemporary)) {}
+  ~NodeTriObject() {
+    if (object && isTemporary) object->DeleteThis();
   }
-  TemporaryTriObject(const TemporaryTriObject&) = delete;
-  TemporaryTriObject& operator=(const TemporaryTriObject&) = delete;
+  NodeTriObject(const NodeTriObject&) = delete;
+  NodeTriObject& operator=(const NodeTriObject&) = delete;
+
+  TriObject* Get() const { return object; }  // null: the node has no mesh
+  bool IsTemporary() const { return isTemporary != 0; }
 
  private:
+  int isTemporary = 0;  // set by TriObjectFromNode before `object` is
   TriObject* object;
 };

@@ -113,6 +113,7 @@ int HostNode::Selected() { return scene.IsSelected(this) ? 1 : 0; }
 RefResult HostNode::NotifyDependents(Interval changeInterval, PartID partId, RefMessage message,
                                      SClass_ID superclassFilter, BOOL propagate,
                                      RefTargetHandle target) {
+  notifications++;
   Recorder().Record("NotifyDependents",
                     "target=%s interval=%d..%d part=0x%lx message=0x%lx filter=0x%lx "
                     "propagate=%d to=%s",

@@ -52,6 +52,8 @@ class HostNode : public INode {
   void PlaceMaterial(Mtl* newMaterial) { material = newMaterial; }
   void PlaceObjectOffset(const Point3& p, const Quat& q, const ScaleValue& sv);
   bool IsDeleted() const { return deleted; }
+  // How often the node's dependents were told of a change (NotifyDependents).
+  int NotificationCount() const { return notifications; }
   // Replaces the object, releasing the old one.
   void ReplaceObject(Object* newObject);
 
@@ -68,6 +70,7 @@ class HostNode : public INode {
   Mtl* material = nullptr;
   bool frozen = false;
   bool deleted = false;
+  int notifications = 0;
 };
 
 class Scene {

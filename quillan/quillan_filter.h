@@ -7,7 +7,7 @@
 
 
 // The three fields below are the configuration block, in their order (quillan_block.h).
-class QuillanFilter : public ImageFilter {
+class QuillanFilter final : public ImageFilter {
  public:
   QuillanFilter();
   ~QuillanFilter() override;
@@ -29,4 +29,13 @@ class QuillanFilter : public ImageFilter {
   // Only red, green and blue take part in the fill; the alphas are carried, never used.
   BMM_Color_64 startColor;
   BMM_Color_64 endColor;
+
+  // The colour of the frame being filled.
+  struct FrameColor {
+    WORD red, green, blue;
+  };
+
+ private:
+  // Blends a line with the frame colour through its mask values.
+  void BlendLine(BMM_Color_64* line, const WORD* mask, int width, const FrameColor& color);
 };

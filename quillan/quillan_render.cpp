@@ -10,27 +10,31 @@ namespace {
 // Mask values from here up keep the pixel as read; 65529 still blends.
 const WORD kMaskKeepsImage = 65530;
 
-struct FrameColor {
-  WORD red, green, blue;
-};
-
 // The fill's colour runs over the whole Video Post queue (QueueRange), not over the filter
 // entry's own range: the frame formula counts from frame 0, which is where the queue starts, so
 // the colour follows the frame number the artist sees in the queue.
-FrameColor ColorOfFrame(const BMM_Color_64& start, const BMM_Color_64& end,
-                        const FrameRange& frames) {
+QuillanFilter::FrameColor ColorOfFrame(const BMM_Color_64& start, const BMM_Color_64& end,
+                                       const FrameRange& frames) {
   int count = frames.Count();
   int current = frames.Current();
   // The steps are formed once per call, before the first line.
   int redStep = QuillanFrameStep(start.r, end.r, count);
   int greenStep = QuillanFrameStep(start.g, end.g, count);
   int blueStep = QuillanFrameStep(start.b, end.b, count);
-  return FrameColor{QuillanFrameValue(start.r, end.r, redStep, current),
-                    QuillanFrameValue(start.g, end.g, greenStep, current),
-                    QuillanFrameValue(start.b, end.b, blueStep, current)};
+  return QuillanFilter::FrameColor{QuillanFrameValue(start.r, end.r, redStep, current),
+                                   QuillanFrameValue(start.g, end.g, greenStep, current),
+                                   QuillanFrameValue(start.b, end.b, blueStep, current)};
 }
 
-void FillLine(BMM_Color_64* line, int width, const FrameColor& color) {
+// Reports the line about to be filled and asks whether to go on; false when the host asks the
+// fill to stop.
+bool MayFillLine(HWND hWnd, int y, int height, BOOL& abort) {
+  SendMessage(hWnd, FLT_PROGRESS, (WPARAM)y, (LPARAM)(height - 1));
+  SendMessage(hWnd, FLT_CHECKABORT, 0, (LPARAM)&abort);
+  return !abort;
+}
+
+void FillLine(BMM_Color_64* line, int width, const QuillanFilter::FrameColor& color) {
   for (int x = 0; x < width; x++) {
     line[x].r = color.red;
     line[x].g = color.green;
@@ -39,11 +43,33 @@ void FillLine(BMM_Color_64* line, int width, const FrameColor& color) {
 }
 }  // namespace
 
+// Blends go through the filter's own Lerp, which is the host's: the host decides how its
+// channels mix. The class is final and keeps the host's Lerp, so the compiler calls it directly.
+void QuillanFilter::BlendLine(BMM_Color_64* line, const WORD* mask, int width,
+                              const FrameColor& color) {
+  for (int x = 0; x < width; x++) {
+    const int m = mask[x];
+    if (m >= kMaskKeepsImage) continue;
+    BMM_Color_64& pixel = line[x];
+    if (m == 0) {
+      pixel.r = color.red;
+      pixel.g = color.green;
+      pixel.b = color.blue;
+      continue;
+    }
+    pixel.r = (WORD)Lerp(color.red, pixel.r, m);
+    pixel.g = (WORD)Lerp(color.green, pixel.g, m);
+    pixel.b = (WORD)Lerp(color.blue, pixel.b, m);
+    // Lerp(a, a, m) is a; alpha goes through the host's blend all the same, as every blended
+    // channel does (pinned by QuillanRenderTest.EveryBlendIsExactlyTheIntegerLerp).
+    pixel.a = (WORD)Lerp(pixel.a, pixel.a, m);
+  }
+}
+
 BOOL QuillanFilter::Render(HWND hWnd) {
   Bitmap* source = sourceBitmap;
-  if (!source) return FALSE;
   // Without the filter information there is no frame to colour.
-  if (!filterInfo) return FALSE;
+  if (!source || !filterInfo) return FALSE;
   const int width = source->Width();
   const int height = source->Height();
 
@@ -57,51 +83,20 @@ BOOL QuillanFilter::Render(HWND hWnd) {
     mask.reset(new (std::nothrow) WORD[width]());
     maskWidth = width < maskBitmap->Width() ? width : maskBitmap->Width();
   }
-
-  BOOL result = TRUE;
-  BOOL abort = FALSE;
   const FrameColor color = ColorOfFrame(startColor, endColor, filterInfo->QueueRange);
 
+  // Lines written before a stop stay written: nothing is rolled back.
+  BOOL abort = FALSE;
   for (int y = 0; y < height; y++) {
-    SendMessage(hWnd, FLT_PROGRESS, (WPARAM)y, (LPARAM)(height - 1));
-    SendMessage(hWnd, FLT_CHECKABORT, 0, (LPARAM)&abort);
-    if (abort) {
-      result = FALSE;
-      break;
-    }
-    if (source->GetPixels(0, y, width, line.get()) != 1) {
-      result = FALSE;
-      break;
-    }
+    if (!MayFillLine(hWnd, y, height, abort)) return FALSE;
+    if (source->GetPixels(0, y, width, line.get()) != 1) return FALSE;
     if (mask) {
-      if (maskBitmap->Get16Gray(0, y, maskWidth, mask.get()) != 1) {
-        result = FALSE;
-        break;
-      }
-      // Blends go through the filter's own Lerp, which is the host's: the host decides how its
-      // channels mix.
-      for (int x = 0; x < width; x++) {
-        const int m = mask[x];
-        if (m >= kMaskKeepsImage) continue;
-        BMM_Color_64& pixel = line[x];
-        if (m == 0) {
-          pixel.r = color.red;
-          pixel.g = color.green;
-          pixel.b = color.blue;
-          continue;
-        }
-        pixel.r = (WORD)Lerp(color.red, pixel.r, m);
-        pixel.g = (WORD)Lerp(color.green, pixel.g, m);
-        pixel.b = (WORD)Lerp(color.blue, pixel.b, m);
-        pixel.a = (WORD)Lerp(pixel.a, pixel.a, m);
-      }
+      if (maskBitmap->Get16Gray(0, y, maskWidth, mask.get()) != 1) return FALSE;
+      BlendLine(line.get(), mask.get(), width, color);
     } else {
       FillLine(line.get(), width, color);
     }
-    if (source->PutPixels(0, y, width, line.get()) != 1) {
-      result = FALSE;
-      break;
-    }
+    if (source->PutPixels(0, y, width, line.get()) != 1) return FALSE;
   }
-  return result;
+  return TRUE;
 }

@@ -61,14 +61,6 @@ void WriteSetBits(JsonWriter& json, const BitArray& bits) {
   json.EndArray();
 }
 
-// The operation returned true exactly when it notified the node.
-bool NodeWasNotified(const HostCallRecorder& recorder, const std::string& nodeName) {
-  const std::string target = "target=" + nodeName + " ";
-  for (const HostCall& call : recorder.Calls())
-    if (call.name == "NotifyDependents" && call.arguments.compare(0, target.size(), target) == 0)
-      return true;
-  return false;
-}
 }  // namespace
 
 int RunCorvaneCommand(const Arguments& arguments) {
@@ -94,9 +86,10 @@ int RunCorvaneCommand(const Arguments& arguments) {
   HWND page = host.UtilityPage();
   TypeIntoEdit(page, IDC_LOWER_ID_EDIT, std::to_string(options.lowerShown));
   TypeIntoEdit(page, IDC_UPPER_ID_EDIT, std::to_string(options.upperShown));
-  host.recorder.Clear();
+  // "Select" returns true for the node exactly when it notified the node of its change.
+  int notificationsBefore = node->NotificationCount();
   ClickControl(page, IDC_SELECT);
-  bool result = NodeWasNotified(host.recorder, node->GetName());
+  bool result = node->NotificationCount() > notificationsBefore;
 
   // The node's object is the editable mesh itself, so the result stays in it.
   const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;

@@ -1,7 +1,5 @@
 #include "hostsdk/image_filter.h"
 
-#include <cstdint>
-
 #include "hostsdk/standin.h"
 
 namespace {
@@ -18,16 +16,8 @@ Interface* ImageFilter::Max() { return filterHost; }
 
 int ImageFilter::Lerp(int a, int b, float l) { return (int)(a + (b - a) * l); }
 
-int ImageFilter::Lerp(int a, int b, int l) {
-  // Channel values and weights from 0 to 65535 take 32 bits: |b - a| * l stays below 2^32, and
-  // (p + (p >> 16) + 1) >> 16 equals p / 65535 for every such p (checked for all of them).
-  // Filters call this for every blended channel of a frame.
-  if ((unsigned)a <= 65535u && (unsigned)b <= 65535u && (unsigned)l <= 65535u) {
-    uint32_t product = (uint32_t)(b >= a ? b - a : a - b) * (uint32_t)l;
-    int quotient = (int)((product + (product >> 16) + 1) >> 16);
-    return b >= a ? a + quotient : a - quotient;
-  }
-  // Anything else needs the 64-bit product; C++ division truncates toward zero.
+int ImageFilter::LerpWide(int a, int b, int l) {
+  // C++ division truncates toward zero.
   long long difference = (long long)b - a;
   return (int)(a + difference * l / 65535);
 }

@@ -47,6 +47,19 @@ bool ResizeArray(T*& array, int& allocatedCount, int count, bool keep) {
   return true;
 }
 
+// Texture faces and colour faces: with keep, the first min(oldCount, allocated) entries stay.
+bool ResizeFaceIndices(TVFace*& array, int& allocatedCount, int count, bool keep, int oldCount) {
+  if (count < 0) return false;
+  if (count == allocatedCount) return true;
+  int kept = keep ? (oldCount < allocatedCount ? oldCount : allocatedCount) : 0;
+  TVFace* resized;
+  if (!AllocateResized(resized, count, array, kept)) return false;
+  free(array);
+  array = resized;
+  allocatedCount = count;
+  return true;
+}
+
 template <class T>
 bool CopyArray(T*& array, const T* source, int count) {
   return AllocateResized(array, source ? count : 0, source, count);
@@ -171,15 +184,8 @@ BOOL Mesh::setNumTVerts(int count, BOOL keep) {
 }
 
 BOOL Mesh::setNumTVFaces(int count, BOOL keep, int oldCount) {
-  if (ShouldFail(MESH_SET_NUM_TVFACES) || count < 0) return FALSE;
-  if (count == tvFaceCount) return TRUE;
-  int kept = keep ? (oldCount < tvFaceCount ? oldCount : tvFaceCount) : 0;
-  TVFace* resized;
-  if (!AllocateResized(resized, count, tvFace, kept)) return FALSE;
-  free(tvFace);
-  tvFace = resized;
-  tvFaceCount = count;
-  return TRUE;
+  if (ShouldFail(MESH_SET_NUM_TVFACES)) return FALSE;
+  return ResizeFaceIndices(tvFace, tvFaceCount, count, keep, oldCount) ? TRUE : FALSE;
 }
 
 BOOL Mesh::setNumVertCol(int count, BOOL keep) {
@@ -188,15 +194,8 @@ BOOL Mesh::setNumVertCol(int count, BOOL keep) {
 }
 
 BOOL Mesh::setNumVCFaces(int count, BOOL keep, int oldCount) {
-  if (ShouldFail(MESH_SET_NUM_VCFACES) || count < 0) return FALSE;
-  if (count == vcFaceCount) return TRUE;
-  int kept = keep ? (oldCount < vcFaceCount ? oldCount : vcFaceCount) : 0;
-  TVFace* resized;
-  if (!AllocateResized(resized, count, vcFace, kept)) return FALSE;
-  free(vcFace);
-  vcFace = resized;
-  vcFaceCount = count;
-  return TRUE;
+  if (ShouldFail(MESH_SET_NUM_VCFACES)) return FALSE;
+  return ResizeFaceIndices(vcFace, vcFaceCount, count, keep, oldCount) ? TRUE : FALSE;
 }
 
 void Mesh::buildNormals() {

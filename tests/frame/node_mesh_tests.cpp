@@ -1,4 +1,4 @@
-// TriObjectFromNode: a node's object as a triangle mesh, and who owns it.
+// TriObjectFromNode and its holder: a node's object as a triangle mesh, and who owns it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,10 +30,14 @@ TEST_F(TriObjectFromNodeTest, AConvertibleObjectGivesANewTemporary) {
   EXPECT_NE(static_cast<Object*>(tri), node->GetObjectRef());
   EXPECT_EQ(isTemporary, 1);
   EXPECT_EQ(tri->mesh.getFaceMtlIndex(0), 6);
+  tri->DeleteThis();
   {
-    TemporaryTriObject owner(tri, isTemporary);
+    NodeTriObject holder(node, 0);
+    ASSERT_NE(holder.Get(), nullptr);
+    EXPECT_TRUE(holder.IsTemporary());
+    EXPECT_EQ(LiveTriObjectCount(), before + 1);
   }
-  EXPECT_EQ(LiveTriObjectCount(), before) << "the owner deletes the temporary";
+  EXPECT_EQ(LiveTriObjectCount(), before) << "the holder deletes the temporary";
 }
 
 TEST_F(TriObjectFromNodeTest, AnObjectThatCannotBecomeAMeshGivesNull) {
@@ -47,8 +51,10 @@ TEST_F(TriObjectFromNodeTest, AnObjectThatCannotBecomeAMeshGivesNull) {
 TEST_F(TriObjectFromNodeTest, TheSceneKeepsItsOwnObject) {
   HostNode* node = AddMeshNode("Mesh", MakeMesh(3, {{0, 1, 2, 0}}));
   int before = LiveTriObjectCount();
-  int isTemporary = 0;
-  TriObject* tri = TriObjectFromNode(node, 0, isTemporary);
-  { TemporaryTriObject owner(tri, isTemporary); }
-  EXPECT_EQ(LiveTriObjectCount(), before);
+  {
+    NodeTriObject holder(node, 0);
+    EXPECT_EQ(holder.Get(), node->GetObjectRef());
+    EXPECT_FALSE(holder.IsTemporary());
+  }
+  EXPECT_EQ(LiveTriObjectCount(), before) << "the scene's own object stays";
 }

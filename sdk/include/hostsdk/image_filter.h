@@ -64,7 +64,17 @@ class HOSTSDK_API ImageFilter {
   // a + (b - a) * l, l from 0 to 1.
   virtual int Lerp(int a, int b, float l);
   // a + (b - a) * l / 65535 in exact integer arithmetic, truncated toward zero; l from 0 to 65535.
-  virtual int Lerp(int a, int b, int l);
+  // Inline, so that a final filter class that keeps it blends without an indirect call.
+  virtual int Lerp(int a, int b, int l) {
+    // Channel values and weights from 0 to 65535 take 32 bits: |b - a| * l stays below 2^32, and
+    // (p + (p >> 16) + 1) >> 16 equals p / 65535 for every such p (checked for all of them).
+    if ((unsigned)a <= 65535u && (unsigned)b <= 65535u && (unsigned)l <= 65535u) {
+      unsigned product = (unsigned)(b >= a ? b - a : a - b) * (unsigned)l;
+      int quotient = (int)((product + (product >> 16) + 1) >> 16);
+      return b >= a ? a + quotient : a - quotient;
+    }
+    return LerpWide(a, b, l);
+  }
   virtual DWORD EvaluateConfigure();          // 0: no configuration block
   virtual BOOL LoadConfigure(void* block);    // FALSE
   virtual BOOL SaveConfigure(void* block);    // FALSE
@@ -78,6 +88,9 @@ class HOSTSDK_API ImageFilter {
   virtual void FilterUpdate();                // nothing
 
  protected:
+  // Lerp for values outside the channel range: the 64-bit product.
+  static int LerpWide(int a, int b, int l);
+
   Bitmap* sourceBitmap;
   Bitmap* foregroundBitmap;
   Bitmap* maskBitmap;
