@@ -1,21 +1,17 @@
 #include "brisvel_utility.h"
 
-#include "resource.h"
+#include "brisvel_tile.h"
 
 BrisvelUtility brisvelUtility;
 
 namespace {
 bool IsTileButton(int id) {
-  return (id >= IDC_LISTENER_TLEFT && id <= IDC_LISTENER_TRIGHT) ||
-         (id >= IDC_LISTENER_LEFT && id <= IDC_EDITOR_BRIGHT);
+  BrisvelScriptWindow window;
+  return BrisvelTileOfButton(id, window) != nullptr;
 }
 }  // namespace
 
 BrisvelUtility::BrisvelUtility() : UtilityPanel(DialogProc) {}
-
-void BrisvelUtility::MoveToTile(int) {
-  // FIXME: the windows are not placed yet.
-}
 
 INT_PTR CALLBACK BrisvelUtility::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
