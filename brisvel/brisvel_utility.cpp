@@ -1,5 +1,6 @@
 #include "brisvel_utility.h"
 
+#include "brisvel_tile.h"
 #include "resource.h"
 
 BrisvelUtility brisvelUtility;
@@ -9,16 +10,12 @@ static_assert(IDS_ROLLUP_TITLE == kRollupTitleStringId, "the frame titles the pa
 
 namespace {
 bool IsTileButton(int id) {
-  return (id >= IDC_LISTENER_TLEFT && id <= IDC_LISTENER_TRIGHT) ||
-         (id >= IDC_LISTENER_LEFT && id <= IDC_EDITOR_BRIGHT);
+  BrisvelScriptWindow window;
+  return BrisvelTileOfButton(id, window) != nullptr;
 }
 }  // namespace
 
 BrisvelUtility::BrisvelUtility() : UtilityPanel(0) {}  // no version label
-
-void BrisvelUtility::MoveToTile(int) {
-  // FIXME: the windows are not placed yet.
-}
 
 INT_PTR BrisvelUtility::PageMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

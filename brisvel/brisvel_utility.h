@@ -8,7 +8,10 @@ class BrisvelUtility : public UtilityPanel {
   BrisvelUtility();
 
   // Places the Listener (a Listener button) or the Editor (an Editor button) on the button's tile
-  // of the host's viewport area.
+  // of the host's view panel. Every press looks up the host's main window, its view panel, the
+  // Listener and the Editor afresh; it moves nothing when the window to move is not open, or
+  // when there is no main window, no view panel or no rectangle of it. Defined in
+  // brisvel_tile_command.cpp.
   void MoveToTile(int buttonId);
 
  protected:

@@ -16,6 +16,8 @@
 #define IDC_LISTENER_TLEFT 1002
 #define IDC_LISTENER_TOP 1003
 #define IDC_LISTENER_TRIGHT 1004
+// 1005 to 1013 are no button's: the Listener group's ids jump from TRight to Left, as the panel
+// has always numbered them (pinned by Resources.DialogTemplatesHoldExactlyTheirControls).
 #define IDC_LISTENER_LEFT 1014
 #define IDC_LISTENER_MAX 1015
 #define IDC_LISTENER_RIGHT 1016

@@ -10,7 +10,11 @@ std::string ExecutableFolder() {
 
 std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
 
-Host::Host() : scene(recorder), ip(recorder, scene, windows), utilityPanel(recorder) {}
+Host::Host()
+    : scriptWindows(windows.Main()),
+      scene(recorder),
+      ip(recorder, scene, windows),
+      utilityPanel(recorder) {}
 
 Host::~Host() {
   // Plug-in objects and pages go while their libraries are still loaded.

@@ -11,6 +11,7 @@
 #include "plugin_loader.h"
 #include "recorder.h"
 #include "scene.h"
+#include "script_windows.h"
 
 // The folder of the running program, and the build's plug-in folder beside it.
 std::string ExecutableFolder();
@@ -46,6 +47,7 @@ class Host {
   HostCallRecorder recorder;
   PluginLoader plugins;
   HostWindows windows;
+  ScriptWindows scriptWindows;  // none open until asked for
   Scene scene;
   HostInterface ip;
   HostUtilityPanel utilityPanel;

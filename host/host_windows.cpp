@@ -8,6 +8,9 @@ const int kMainWidth = 1040;
 const int kMainHeight = 800;
 const int kCommandPanelWidth = 190;
 const int kPageMargin = 4;
+// The largest window side the host allows: room for several monitors side by side. Windows
+// may also be as small as asked, down to nothing, as a narrow tile needs.
+const int kLargestWindowSide = 16384;
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -21,6 +24,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (commandPanel) MoveWindow(commandPanel, viewWidth, 0, kCommandPanelWidth, client.bottom, TRUE);
       return 0;
     }
+    case WM_GETMINMAXINFO: LetWindowTakeAnySize(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -62,6 +66,26 @@ HostWindows::~HostWindows() {
   if (mainWindow) DestroyWindow(mainWindow);
 }
 
+bool HostWindows::PlaceViewPanel(const RECT& screenRect) {
+  // The main window's frame and what lies beside the panel are measured, not assumed: move the
+  // main window by where the panel is off, then check where it landed. A second round mends a
+  // first move that the window's minimum size cut short.
+  for (int round = 0; round < 2; round++) {
+    RECT panel, main;
+    if (!GetWindowRect(viewPanel, &panel) || !GetWindowRect(mainWindow, &main)) return false;
+    if (EqualRect(&panel, &screenRect)) return true;
+    int left = main.left + (screenRect.left - panel.left);
+    int top = main.top + (screenRect.top - panel.top);
+    int width = (main.right - main.left) + (screenRect.right - screenRect.left) -
+                (panel.right - panel.left);
+    int height = (main.bottom - main.top) + (screenRect.bottom - screenRect.top) -
+                 (panel.bottom - panel.top);
+    MoveWindow(mainWindow, left, top, width, height, TRUE);
+  }
+  RECT placed;
+  return GetWindowRect(viewPanel, &placed) && EqualRect(&placed, &screenRect);
+}
+
 HWND HostWindows::AddRollupPage(HINSTANCE instance, const char* dialogTemplate, DLGPROC dialogProc,
                                 const char* title, LPARAM param) {
   // The title may be the plug-in's one string buffer, which the page's WM_INITDIALOG reuses:
@@ -98,6 +122,14 @@ void HostWindows::StackPages() {
     SetWindowPos(page.window, nullptr, kPageMargin, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     y += bounds.bottom - bounds.top + kPageMargin;
   }
+}
+
+void LetWindowTakeAnySize(MINMAXINFO* info) {
+  if (!info) return;
+  info->ptMinTrackSize.x = 0;
+  info->ptMinTrackSize.y = 0;
+  info->ptMaxTrackSize.x = kLargestWindowSide;
+  info->ptMaxTrackSize.y = kLargestWindowSide;
 }
 
 void PumpMessages() {

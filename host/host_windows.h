@@ -24,6 +24,11 @@ class HostWindows {
   HWND ViewPanel() const { return viewPanel; }
   HWND CommandPanel() const { return commandPanel; }
 
+  // Moves and sizes the main window so that the view panel's screen rectangle is `screenRect`
+  // (coordinates may be negative, on a monitor left of or above the primary one). False when
+  // the panel did not land there.
+  bool PlaceViewPanel(const RECT& screenRect);
+
   // Creates `dialogTemplate` of `instance` as a visible child of the command panel, below the
   // pages already there, and hands `param` to its WM_INITDIALOG. Null when the dialog cannot be
   // created.
@@ -42,6 +47,11 @@ class HostWindows {
   HWND commandPanel = nullptr;
   std::vector<RollupPage> pages;
 };
+
+// Answers WM_GETMINMAXINFO so that a top-level window keeps any size it is given: larger than
+// the screen (a view panel or a tile spread over several monitors), or smaller than its caption
+// would need (a tile of a narrow panel).
+void LetWindowTakeAnySize(MINMAXINFO* info);
 
 // Pumps the thread's pending messages, so that windows paint.
 void PumpMessages();

@@ -5,18 +5,39 @@
 #include "host_windows.h"
 #include "png_file.h"
 
-bool SaveWindowScreenshot(HWND window, const std::string& pngPath) {
-  RECT bounds;
-  if (!window || !GetWindowRect(window, &bounds)) return false;
-  int width = bounds.right - bounds.left;
-  int height = bounds.bottom - bounds.top;
-  if (width <= 0 || height <= 0) return false;
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+namespace {
+const UINT kRepaintFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+
+// Gives the windows a moment to finish painting.
+void LetWindowsPaint() {
   for (int i = 0; i < 5; i++) {
     PumpMessages();
     Sleep(10);
   }
+}
+
+BOOL CALLBACK CollectThreadWindow(HWND window, LPARAM lParam) {
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() && IsWindowVisible(window))
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+  return TRUE;
+}
+
+// Without a window manager, Wine's X windows need not be stacked as the system's z-order says:
+// the main window rises above the windows it owns when it takes the focus. Raising this thread's
+// windows again from the bottom up stacks them as the system has them.
+void RestackThreadWindows() {
+  std::vector<HWND> topFirst;
+  EnumWindows(CollectThreadWindow, reinterpret_cast<LPARAM>(&topFirst));
+  for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it)
+    SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (HWND window : topFirst) RedrawWindow(window, nullptr, nullptr, kRepaintFlags);
+}
+
+// Writes what the screen shows in `bounds` (screen coordinates) to a PNG file.
+bool SaveScreenArea(const RECT& bounds, const std::string& pngPath) {
+  int width = bounds.right - bounds.left;
+  int height = bounds.bottom - bounds.top;
+  if (width <= 0 || height <= 0) return false;
 
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -50,4 +71,24 @@ bool SaveWindowScreenshot(HWND window, const std::string& pngPath) {
   if (memory) DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return written;
+}
+}  // namespace
+
+bool SaveWindowScreenshot(HWND window, const std::string& pngPath) {
+  RECT bounds;
+  if (!window || !GetWindowRect(window, &bounds)) return false;
+  RedrawWindow(window, nullptr, nullptr, kRepaintFlags);
+  LetWindowsPaint();
+  return SaveScreenArea(bounds, pngPath);
+}
+
+bool SaveScreenScreenshot(const std::string& pngPath) {
+  RestackThreadWindows();
+  LetWindowsPaint();
+  RECT screen;
+  screen.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  screen.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return SaveScreenArea(screen, pngPath);
 }

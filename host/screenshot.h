@@ -8,3 +8,7 @@
 // Repaints `window` and its children and writes what the screen shows of it to a PNG file.
 // False when the window or the file cannot be had.
 bool SaveWindowScreenshot(HWND window, const std::string& pngPath);
+
+// Restacks and repaints every top-level window of this thread and writes the whole screen (every
+// monitor) to a PNG file. False when the screen or the file cannot be had.
+bool SaveScreenScreenshot(const std::string& pngPath);

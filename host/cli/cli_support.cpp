@@ -1,5 +1,7 @@
 #include "cli_support.h"
 
+#include <windows.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -92,9 +94,48 @@ void JsonWriter::Bool(bool value) {
   text += value ? "true" : "false";
 }
 
+void JsonWriter::Null() {
+  Separate();
+  text += "null";
+}
+
 bool JsonWriter::WriteFile(const std::string& path) const {
   FILE* file = fopen(path.c_str(), "wb");
   if (!file) return false;
   bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fputc('\n', file) != EOF;
   return fclose(file) == 0 && written;
+}
+
+std::string TemporaryPathBeside(const std::string& path) {
+  return path + "." + std::to_string(GetCurrentProcessId()) + ".partial";
+}
+
+namespace {
+std::wstring WidePath(const std::string& path) {
+  int count = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  if (count <= 0) return std::wstring();
+  std::wstring wide(count, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], count);
+  wide.resize(count - 1);  // without the terminating NUL
+  return wide;
+}
+
+std::string SystemMessage(DWORD error) {
+  char text[256] = "";
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof(text), nullptr);
+  std::string message(text, length);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+}  // namespace
+
+bool MoveIntoPlace(const std::string& temporaryPath, const std::string& path, std::string& reason) {
+  if (MoveFileExW(WidePath(temporaryPath).c_str(), WidePath(path).c_str(),
+                  MOVEFILE_REPLACE_EXISTING))
+    return true;
+  reason = SystemMessage(GetLastError());
+  return false;
 }

@@ -22,6 +22,7 @@ class JsonWriter {
   void String(const std::string& value);
   void Number(long long value);
   void Bool(bool value);
+  void Null();
   const std::string& Text() const { return text; }
   // Writes the text and a newline to `path`; false when the file cannot be written.
   bool WriteFile(const std::string& path) const;
@@ -32,3 +33,11 @@ class JsonWriter {
   std::vector<bool> firstInScope;  // per open object or array: nothing written in it yet
   bool afterKey = false;
 };
+
+// Outputs are written under a temporary name beside their place and moved there only once
+// everything succeeded, so that a failure leaves no new file and no old one changed.
+// The temporary name for `path`: "out.json" gives "out.json.<process id>.partial".
+std::string TemporaryPathBeside(const std::string& path);
+// Moves a finished temporary file onto `path`, replacing what is there. False, with the
+// system's reason, when it cannot.
+bool MoveIntoPlace(const std::string& temporaryPath, const std::string& path, std::string& reason);

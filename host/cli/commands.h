@@ -15,6 +15,7 @@ int RunListCommand(const Arguments& arguments);
 int RunCorvaneCommand(const Arguments& arguments);
 int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
+int RunBrisvelCommand(const Arguments& arguments);
 int RunDemoCommand(const Arguments& arguments);
 
 // The line `list` prints for a library, and for a refused one.

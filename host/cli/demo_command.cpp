@@ -1,6 +1,7 @@
 // plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
-// utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, and
-// runs the mesh and image commands on small samples it writes itself.
+// utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
+// the mesh and image commands on small samples it writes itself, and has brisvel tile the
+// script windows.
 #include <cstdio>
 #include <string>
 
@@ -94,7 +95,8 @@ bool RunSampleCommand(const char* name, int (*command)(const Arguments&), const 
 }
 
 // corvane and dravick on the sample mesh, quillan on the sample frame with the white square as
-// its mask, over four frames from blue to orange.
+// its mask, over four frames from blue to orange, and brisvel tiling the Listener and an Editor
+// side by side over the viewports, with a picture of the screen.
 bool RunSamples(const std::string& folder) {
   std::string mesh = folder + "\\sample.obj";
   std::string frame = folder + "\\sample.png";
@@ -109,6 +111,11 @@ bool RunSamples(const std::string& folder) {
   complete = RunSampleCommand("quillan", RunQuillanCommand,
                               {frame, folder + "\\quillan_frame_%d.png", "--frames", "4", "--start",
                                "0,0,65535", "--end", "65535,32768,0", "--mask", frame}) &&
+             complete;
+  complete = RunSampleCommand("brisvel", RunBrisvelCommand,
+                              {"listener:Left", "editor:Right", "--editor", "tile.ms - MAXScript",
+                               "--json", folder + "\\brisvel_tiles.json", "--screenshot",
+                               folder + "\\brisvel_tiles.png"}) &&
              complete;
   return complete;
 }

@@ -18,6 +18,9 @@ const Command kCommands[] = {
     {"quillan", RunQuillanCommand,
      "quillan IN.png OUT --frames C [--frame N] [--start R,G,B] [--end R,G,B] [--mask MASK.png] "
      "[--block HEX]"},
+    {"brisvel", RunBrisvelCommand,
+     "brisvel PRESS... [--panel L,T,R,B] [--editor TITLE]... [--no-listener] [--json FILE] "
+     "[--screenshot FILE.png]"},
     {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 
