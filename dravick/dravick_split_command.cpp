@@ -118,6 +118,8 @@ DravickSplitResult DravickUtility::SplitNode(INode* node) {
   plan.FillPieces(source, pieces.Arrays());
   bool everyPieceMade = true;
   for (int i = 0; i < plan.PieceCount(); i++) {
+    // The source's whole face count, once per piece, not the piece's own; deliberate (pinned by
+    // DravickSplitTest.PiecesComeInAscendingIdOrderWithADebugLineEach).
     DebugPrint("Num faces: %d\n", mesh.getNumFaces());
     if (!CreateIDNode(node, pieces.Take(i), plan.PieceSize(i).materialId)) everyPieceMade = false;
   }

@@ -61,6 +61,8 @@ INT_PTR UtilityPanel::HandlePageMessage(HWND page, UINT message, WPARAM wParam, 
 void UtilityPanel::ProcessNode(INode*) {}
 
 void UtilityPanel::RunUnderProgress(LPTHREAD_START_ROUTINE worker) {
+  // "Test" is the bar's title as the host has always shown it for these commands; deliberate
+  // (pinned by BatchTest.ProgressCountsTheNodesFinishedBeforeEach).
   hostInterface->ProgressStart("Test", TRUE, worker, this);
   hostInterface->ProgressEnd();
 }
@@ -76,6 +78,8 @@ bool UtilityPanel::ProcessEachSelectedNode() {
       ProcessNode(ip->GetSelNode(i));
     } catch (...) {
     }
+    // Over the count at the start, although the loop asks again: a selection that grows shows 100
+    // and more; deliberate (pinned by BatchTest.TheSelectionIsCountedAgainBeforeEveryNode).
     ip->ProgressUpdate(i * 100 / total, TRUE, nullptr);
     if (!ip->GetCancel()) continue;
     switch (AskReallyCancel(ip->GetMAXHWnd())) {

@@ -40,15 +40,13 @@ class UtilityPanel : public UtilityObj {
   // The per-node operation of the batch; its result is not looked at.
   virtual void ProcessNode(INode* node);
 
-  // Runs `worker`, with this object as its argument, under the host's progress bar titled "Test"
-  // (the title the host has always been shown, pinned by BatchTest.ProgressCountsTheNodes...).
+  // Runs `worker`, with this object as its argument, under the host's progress bar.
   void RunUnderProgress(LPTHREAD_START_ROUTINE worker);
 
   // Calls ProcessNode for every selected node, counting the selection again before every node,
-  // and reports i * 100 / (the count at the start) after node i: a selection that grows during
-  // the batch can show 100 and more (pinned by BatchTest.TheSelectionIsCountedAgain...). Asks
-  // "Really Cancel" when the host's cancel request is up after a node. Returns false when the
-  // user stopped the batch by answering Yes.
+  // and reports i * 100 / (the count at the start) after node i. Asks "Really Cancel" when the
+  // host's cancel request is up after a node. Returns false when the user stopped the batch by
+  // answering Yes.
   bool ProcessEachSelectedNode();
 
  private:
