@@ -15,8 +15,7 @@ RECT ToRect(const Box& box) { return RECT{box[0], box[1], box[2], box[3]}; }
 
 void BrisvelTest::SetUp() {
   LoadBuildPlugins();
-  ASSERT_NE(host.OpenUtility("brisvel"), nullptr);
-  page = host.UtilityPage();
+  page = OpenPage("brisvel");
   ASSERT_NE(page, nullptr);
 }
 

@@ -29,9 +29,7 @@ HostNode* CorvaneTest::SelectAlone(const std::string& name, const Mesh& mesh, in
 }
 
 HWND CorvaneTest::OpenPanel() {
-  EXPECT_NE(host.OpenUtility("corvane"), nullptr);
-  page = host.UtilityPage();
-  EXPECT_NE(page, nullptr);
+  page = OpenPage("corvane");
   return page;
 }
 
@@ -41,10 +39,6 @@ void CorvaneTest::SetRange(int lowerShown, int upperShown) {
 }
 
 void CorvaneTest::PressSelect() { ClickControl(page, IDC_SELECT); }
-
-Mesh& CorvaneTest::MeshOf(HostNode* node) {
-  return static_cast<TriObject*>(node->GetObjectRef())->mesh;
-}
 
 std::vector<std::string> CorvaneTest::ChangeCalls() const {
   return Calls({"NotifyDependents", "UpdateValidity"});

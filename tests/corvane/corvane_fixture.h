@@ -26,8 +26,6 @@ class CorvaneTest : public HostTest {
   HostNode* SelectAlone(const std::string& name, const Mesh& mesh, int lowerShown = 1,
                         int upperShown = 100);
 
-  // The mesh of a node whose object is an editable mesh.
-  static Mesh& MeshOf(HostNode* node);
   // "NotifyDependents" and "UpdateValidity" calls, in order.
   std::vector<std::string> ChangeCalls() const;
   // The node's mesh kept what GiveEarlierSelectionAndColours gave `before` (a mesh of four

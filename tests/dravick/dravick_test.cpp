@@ -3,8 +3,7 @@
 #include "ui_input.h"
 
 void DravickTest::OpenPanel() {
-  ASSERT_NE(host.OpenUtility("dravick"), nullptr);
-  page = host.UtilityPage();
+  page = OpenPage("dravick");
   ASSERT_NE(page, nullptr);
 }
 

@@ -23,9 +23,6 @@ class DravickTest : public HostTest {
   // creation order.
   std::vector<HostNode*> Split();
 
-  static Mesh& MeshOf(HostNode* node) {
-    return static_cast<TriObject*>(node->GetObjectRef())->mesh;
-  }
   static std::vector<std::string> Names(const std::vector<HostNode*>& nodes);
   std::vector<std::string> SceneNames() const { return Names(host.scene.Nodes()); }
   std::vector<std::string> SelectionNames() const { return Names(host.scene.Selection()); }

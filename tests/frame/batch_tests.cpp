@@ -16,8 +16,7 @@ class BatchTest : public HostTest {
  protected:
   void SetUp() override {
     LoadBuildPlugins();
-    ASSERT_NE(host.OpenUtility("corvane"), nullptr);
-    page = host.UtilityPage();
+    page = OpenPage("corvane");
     ASSERT_NE(page, nullptr);
   }
   void SelectNodes(int count) {

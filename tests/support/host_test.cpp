@@ -9,6 +9,15 @@ void HostTest::LoadBuildPlugins() {
   ASSERT_TRUE(allLoaded);
 }
 
+Mesh& MeshOf(HostNode* node) { return static_cast<TriObject*>(node->GetObjectRef())->mesh; }
+
+HWND HostTest::OpenPage(const std::string& stem) {
+  EXPECT_NE(host.OpenUtility(stem), nullptr) << stem << " opens";
+  HWND page = host.UtilityPage();
+  EXPECT_NE(page, nullptr) << stem << " has a page";
+  return page;
+}
+
 HostNode* HostTest::AddMeshNode(const std::string& name, const Mesh& mesh, bool select) {
   HostNode* node = host.scene.AddNode(NewEditableMesh(mesh), name);
   if (select) host.scene.Select(node);
