@@ -7,7 +7,7 @@ WINERUN = tools/winerun
 # Each build folder has its own Wine prefix, so that two builds can test at once.
 export WINERUN_HOME = $(abspath $(BUILD_DIR))/wine
 
-.PHONY: all deps build test demo bench dist clean
+.PHONY: all deps build test check demo bench dist clean
 
 all: build
 
@@ -25,6 +25,10 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 # class and title as the plug-ins find them, so two hosts on screen at once would meet.
 test: build
 	$(WINERUN) --session ctest --test-dir $(BUILD_DIR) --output-on-failure </dev/null
+
+# Every C and C++ source of the project must be as the committed .clang-format writes it.
+check: deps
+	@tools/check-format
 
 demo: build
 	mkdir -p out/demo
