@@ -27,7 +27,9 @@ void WriteRecord(const char* bytes, size_t byteCount) {
 
 void WriteRecord(const std::string& line) { WriteRecord(line.data(), line.size()); }
 
-// The heap may be what broke: these two write from the stack and end the process at once.
+// The two handlers name the fault at once. Without them the loader still judges by the exit
+// status and the run time's "terminate called", but a system that shows a crash dialog would
+// hold the process until the timeout. The heap may be what broke: they write from the stack.
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
   DWORD code =
       exception && exception->ExceptionRecord ? exception->ExceptionRecord->ExceptionCode : 0;

@@ -112,6 +112,14 @@ TEST(PluginIsolation, StopsADllMainThatNeverReturnsAndChecksItAgainNextTime) {
   EXPECT_THAT(ReasonFor(later, "hangdllmain.dlu"), StartsWith("cannot be checked: "));
 }
 
+TEST(PluginIsolation, TheTimeoutIsForEachCallNotForTheWholeCheck) {
+  TempFolder folder;
+  PluginCheckSettings settings = TestSettings(folder);
+  settings.timeoutMs = 1000;  // DllMain, LibVersion and LibClassDesc take 400 ms each
+  PluginLoader loader(settings);
+  EXPECT_TRUE(loader.LoadFolder(FixtureFolder("slow"))) << ReasonFor(loader, "slowcalls.dlu");
+}
+
 TEST(PluginIsolation, ASecondStartTakesWhatTheFirstFoundUntilAFileChanges) {
   TempFolder folder;
   std::string plugins = folder.File("plugins");
@@ -199,8 +207,9 @@ TEST(PluginIsolation, ADamagedCacheNeverLetsALibraryInUnchecked) {
 
 TEST(PlughostList, ListsTheFiveAndRefusesALibraryThatFaultsInLibClassDesc) {
   TempFolder folder;
-  MakePluginFolderWithAFault(folder.File("plugins"));
-  ProgramRun run = RunProgram("plughost.exe list --plugins \"" + folder.File("plugins") + "\"");
+  const std::string plugins = folder.File("my plug-ins");  // a space for the check's command line
+  MakePluginFolderWithAFault(plugins);
+  ProgramRun run = RunProgram("plughost.exe list --plugins \"" + plugins + "\"");
   EXPECT_EQ(run.exitCode, 1);
   for (const char* fileName :
        {"brisvel.dlu", "corvane.dlu", "dravick.dlu", "fennock.dlo", "quillan.flt"})
