@@ -1,70 +1,62 @@
 #include "plugin_loader.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+
+#include "host.h"
+#include "pe_image_check.h"
+#include "plugin_check.h"
+#include "plugin_check_cache_file.h"
+#include "plugin_library_check.h"
 
 namespace {
-const char* const kExportNames[4] = {"LibDescription", "LibNumberClasses", "LibClassDesc",
-                                     "LibVersion"};
+const char kCheckProgramName[] = "plughost.exe";
 
-std::string FileNameOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// What the loader reads of a file before anything loads it.
+struct LibraryFile {
+  PluginCheckKey key;
+  std::string headers;  // the first kPeHeaderBytes (or fewer) bytes
+};
 
-bool KindOfFile(const std::string& fileName, PluginKind& kind) {
-  size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos) return false;
-  std::string extension = fileName.substr(dot);
-  for (char& c : extension) c = (char)tolower((unsigned char)c);
-  for (PluginKind candidate :
-       {PluginKind::Utility, PluginKind::ImageFilter, PluginKind::HelperObject}) {
-    if (extension == PluginKindExtension(candidate)) {
-      kind = candidate;
-      return true;
-    }
+std::string ReadFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "cannot be read (the file does not exist)";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return "cannot be read (access denied)";
   }
-  return false;
+  return "cannot be read (error " + std::to_string(error) + ")";
 }
 
-// An export found by GetProcAddress, as the function type it has.
-template <class Function>
-Function ExportAs(FARPROC address) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+// The cache knows a file by its full path, whatever folder the host was started in.
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
+  return length > 0 && length < sizeof(full) ? std::string(full, length) : path;
 }
 
-std::string Hex(ULONG value) {
-  char text[16];
-  snprintf(text, sizeof(text), "0x%08lX", value);
-  return text;
-}
-
-// Finds the four exports and checks each stands at its ordinal; "" when all is well.
-std::string BindExports(HMODULE module, FARPROC functions[4]) {
-  for (int i = 0; i < 4; i++) {
-    functions[i] = GetProcAddress(module, kExportNames[i]);
-    if (!functions[i]) return std::string("does not export ") + kExportNames[i];
+// "" when the file was read, else why not.
+std::string ReadLibraryFile(const std::string& path, LibraryFile& file) {
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return ReadFailure(GetLastError());
+  LARGE_INTEGER size;
+  FILETIME writeTime;
+  std::string problem;
+  if (!GetFileSizeEx(handle, &size) || !GetFileTime(handle, nullptr, nullptr, &writeTime)) {
+    problem = ReadFailure(GetLastError());
+  } else {
+    file.key.path = FullPath(path);
+    file.key.size = (uint64_t)size.QuadPart;
+    file.key.writeTime = (uint64_t)writeTime.dwHighDateTime << 32 | writeTime.dwLowDateTime;
+    file.headers.resize((size_t)std::min<uint64_t>(file.key.size, kPeHeaderBytes));
+    DWORD count = 0;
+    if (!file.headers.empty() &&
+        !ReadFile(handle, &file.headers[0], (DWORD)file.headers.size(), &count, nullptr))
+      problem = ReadFailure(GetLastError());
+    file.headers.resize(count);
   }
-  for (int i = 0; i < 4; i++) {
-    if (GetProcAddress(module, MAKEINTRESOURCEA(i + 1)) != functions[i])
-      return std::string(kExportNames[i]) + " is not at ordinal " + std::to_string(i + 1);
-  }
-  return "";
-}
-
-// Checks version and class descriptor, which it keeps; "" when the library is acceptable.
-std::string CheckLibrary(LoadedPlugin& plugin) {
-  ULONG version = plugin.LibVersion();
-  if (version != HOST_SDK_VERSION)
-    return "version " + Hex(version) + ", expected " + Hex(HOST_SDK_VERSION);
-  plugin.classDesc = plugin.LibClassDesc(0);
-  if (!plugin.classDesc) return "LibClassDesc(0) returned no class descriptor";
-  SClass_ID superclass = plugin.classDesc->SuperClassID();
-  if (superclass != PluginKindSuperclass(plugin.kind))
-    return "class superclass " + Hex(superclass) + " is not a " + PluginKindName(plugin.kind) +
-           " (" + Hex(PluginKindSuperclass(plugin.kind)) + ")";
-  return "";
+  CloseHandle(handle);
+  return problem;
 }
 }  // namespace
 
@@ -95,13 +87,21 @@ SClass_ID PluginKindSuperclass(PluginKind kind) {
   return 0;
 }
 
+PluginCheckSettings DefaultPluginCheckSettings() {
+  PluginCheckSettings settings;
+  settings.checkProgram = ExecutableFolder() + "\\" + kCheckProgramName;
+  settings.cachePath = DefaultPluginCheckCachePath();
+  return settings;
+}
+
 std::string LoadedPlugin::Stem() const {
   size_t dot = fileName.find_last_of('.');
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
 PluginLoader::~PluginLoader() {
-  for (auto plugin = loaded.rbegin(); plugin != loaded.rend(); ++plugin) FreeLibrary(plugin->module);
+  for (auto plugin = loaded.rbegin(); plugin != loaded.rend(); ++plugin)
+    FreeLibrary(plugin->module);
 }
 
 bool PluginLoader::LoadFolder(const std::string& folder) {
@@ -121,11 +121,49 @@ bool PluginLoader::LoadFolder(const std::string& folder) {
   std::sort(fileNames.begin(), fileNames.end());
   bool allLoaded = true;
   for (const std::string& fileName : fileNames)
-    allLoaded = LoadFile(folder + "\\" + fileName) && allLoaded;
+    allLoaded = LoadOne(folder + "\\" + fileName) && allLoaded;
+  SaveCache();
   return allLoaded;
 }
 
 bool PluginLoader::LoadFile(const std::string& path) {
+  bool loadedNow = LoadOne(path);
+  SaveCache();
+  return loadedNow;
+}
+
+std::string PluginLoader::CheckBeforeLoading(const std::string& path) {
+  LibraryFile file;
+  std::string problem = ReadLibraryFile(path, file);
+  if (!problem.empty()) return problem;
+  PeImageCheck image = CheckPeImage(reinterpret_cast<const unsigned char*>(file.headers.data()),
+                                    file.headers.size(), file.key.size);
+  if (image.result != PeImageResult::kOk) return PeImageProblem(image);
+
+  if (!cacheRead && !settings.cachePath.empty()) ReadPluginCheckCache(settings.cachePath, cache);
+  cacheRead = true;
+  if (const PluginCheckCacheEntry* known = cache.Find(file.key))
+    return known->accepted ? "" : known->reason;
+  PluginCheckOutcome outcome =
+      CheckPluginInChildProcess(settings.checkProgram, settings.timeoutMs, path);
+  if (outcome.keep && outcome.result != PluginCheckResult::kNotChecked) {
+    PluginCheckCacheEntry entry;
+    entry.key = file.key;
+    entry.accepted = outcome.result == PluginCheckResult::kOk;
+    entry.reason = outcome.reason;
+    cache.Put(entry);
+    cacheChanged = true;
+  }
+  return outcome.result == PluginCheckResult::kOk ? "" : outcome.reason;
+}
+
+void PluginLoader::SaveCache() {
+  // The cache only saves time: when it cannot be written the next start checks again.
+  if (cacheChanged && !settings.cachePath.empty()) WritePluginCheckCache(settings.cachePath, cache);
+  cacheChanged = false;
+}
+
+bool PluginLoader::LoadOne(const std::string& path) {
   LoadedPlugin plugin = {};
   plugin.path = path;
   plugin.fileName = FileNameOf(path);
@@ -133,21 +171,18 @@ bool PluginLoader::LoadFile(const std::string& path) {
     refused.push_back(RefusedPlugin{plugin.fileName, "the file extension names no plug-in kind"});
     return false;
   }
-  plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!plugin.module) {
-    refused.push_back(RefusedPlugin{
-        plugin.fileName, "cannot be loaded (error " + std::to_string(GetLastError()) + ")"});
+  std::string reason = CheckBeforeLoading(path);
+  if (!reason.empty()) {
+    refused.push_back(RefusedPlugin{plugin.fileName, reason});
     return false;
   }
-  FARPROC functions[4];
-  std::string reason = BindExports(plugin.module, functions);
-  if (reason.empty()) {
-    plugin.LibDescription = ExportAs<LibDescriptionFunction>(functions[0]);
-    plugin.LibNumberClasses = ExportAs<LibNumberClassesFunction>(functions[1]);
-    plugin.LibClassDesc = ExportAs<LibClassDescFunction>(functions[2]);
-    plugin.LibVersion = ExportAs<LibVersionFunction>(functions[3]);
-    reason = CheckLibrary(plugin);
+  plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!plugin.module) {
+    refused.push_back(RefusedPlugin{plugin.fileName, LoadFailureReason(GetLastError())});
+    return false;
   }
+  reason = BindExports(plugin);
+  if (reason.empty()) reason = CheckLibrary(plugin, nullptr);
   if (!reason.empty()) {
     FreeLibrary(plugin.module);
     refused.push_back(RefusedPlugin{plugin.fileName, reason});

@@ -12,6 +12,7 @@ struct LoadedPlugin;
 struct RefusedPlugin;
 
 int RunListCommand(const Arguments& arguments);
+extern const char kListUsage[];  // "list [--plugins DIR]"
 int RunCorvaneCommand(const Arguments& arguments);
 int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
@@ -24,3 +25,5 @@ std::string DescribeRefusal(const RefusedPlugin& refused);
 
 // Prints "plughost: message" on stderr and returns 2.
 int UsageError(const std::string& message);
+// "--help" or "-h".
+bool IsHelpRequest(const std::string& argument);

@@ -5,44 +5,94 @@
 #include "commands.h"
 #include "host.h"
 
+const char kListUsage[] = "list [--plugins DIR]";
+
 namespace {
-std::string TextOrNone(const char* text) { return text ? text : "(none)"; }
+// A text from a library as list prints it, whole and on one line: a backslash, a double quote,
+// control bytes and bytes outside ASCII are escaped ("\\", "\"", "\x0A").
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (unsigned char c : text) {
+    if (c == '\\' || c == '"') {
+      escaped += '\\';
+      escaped += (char)c;
+    } else if (c < 0x20 || c > 0x7E) {
+      char code[8];
+      snprintf(code, sizeof(code), "\\x%02X", c);
+      escaped += code;
+    } else {
+      escaped += (char)c;
+    }
+  }
+  return escaped;
+}
+
+std::string QuotedOrNone(const char* text) {
+  return "\"" + (text ? Escaped(text) : std::string("(none)")) + "\"";
+}
+
+std::string Hex(ULONG value, int digits) {
+  char text[16];
+  snprintf(text, sizeof(text), "0x%0*lX", digits, value);
+  return text;
+}
+
+// Why a folder cannot be listed, or "" when it can.
+std::string FolderProblem(const std::string& folder) {
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such folder";
+    return "cannot be read (error " + std::to_string(error) + ")";
+  }
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "not a folder";
+  return "";
+}
 }  // namespace
 
 std::string DescribePlugin(const LoadedPlugin& plugin) {
   ClassDesc* desc = plugin.classDesc;
   // ClassName and Category may share the library's one string buffer: copy each at once.
-  std::string description = TextOrNone(plugin.LibDescription());
-  std::string className = TextOrNone(desc->ClassName());
-  std::string category = TextOrNone(desc->Category());
+  std::string description = QuotedOrNone(plugin.LibDescription());
+  std::string className = QuotedOrNone(desc->ClassName());
+  std::string category = QuotedOrNone(desc->Category());
   Class_ID id = desc->ClassID();
-  char line[1024];
-  snprintf(line, sizeof(line),
-           "%s  kind=%s  description=\"%s\"  class=\"%s\"  category=\"%s\"  superclass=0x%04lX  "
-           "classid=0x%08lX,0x%08lX  version=0x%08lX",
-           plugin.fileName.c_str(), PluginKindName(plugin.kind), description.c_str(),
-           className.c_str(), category.c_str(), desc->SuperClassID(), id.PartA(), id.PartB(),
-           plugin.LibVersion());
-  return line;
+  return Escaped(plugin.fileName) + "  kind=" + PluginKindName(plugin.kind) +
+         "  description=" + description + "  class=" + className + "  category=" + category +
+         "  superclass=" + Hex(desc->SuperClassID(), 4) + "  classid=" + Hex(id.PartA(), 8) + "," +
+         Hex(id.PartB(), 8) + "  version=" + Hex(plugin.LibVersion(), 8);
 }
 
 std::string DescribeRefusal(const RefusedPlugin& refused) {
-  return "refused " + refused.fileName + ": " + refused.reason;
+  return "refused " + Escaped(refused.fileName) + ": " + Escaped(refused.reason);
 }
 
 int RunListCommand(const Arguments& arguments) {
   std::string folder = DefaultPluginFolder();
   for (size_t i = 0; i < arguments.size(); i++) {
-    if (arguments[i] == "--plugins" && i + 1 < arguments.size()) {
+    if (IsHelpRequest(arguments[i])) {
+      printf("usage: plughost %s\n", kListUsage);
+      return 0;
+    }
+    if (arguments[i] == "--plugins") {
+      if (i + 1 >= arguments.size()) return UsageError("list: --plugins needs a folder");
       folder = arguments[++i];
       continue;
     }
     return UsageError("list: unexpected argument " + arguments[i]);
   }
+  std::string problem = FolderProblem(folder);
+  if (!problem.empty()) return UsageError("list: " + folder + ": " + problem);
+
   Host host;
   bool allLoaded = host.LoadPlugins(folder);
-  for (const LoadedPlugin& plugin : host.plugins.Loaded()) printf("%s\n", DescribePlugin(plugin).c_str());
+  for (const LoadedPlugin& plugin : host.plugins.Loaded())
+    printf("%s\n", DescribePlugin(plugin).c_str());
   for (const RefusedPlugin& refused : host.plugins.Refused())
     printf("%s\n", DescribeRefusal(refused).c_str());
-  return allLoaded ? 0 : 1;
+  if (allLoaded) return 0;
+  fprintf(stderr, "plughost: list: %u of %u libraries refused\n",
+          (unsigned)host.plugins.Refused().size(),
+          (unsigned)(host.plugins.Refused().size() + host.plugins.Loaded().size()));
+  return 1;
 }

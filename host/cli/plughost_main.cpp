@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "plugin_probe.h"
 
 namespace {
 struct Command {
@@ -12,7 +13,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"list", RunListCommand, "list [--plugins DIR]"},
+    {"list", RunListCommand, kListUsage},
     {"corvane", RunCorvaneCommand, "corvane IN.obj OUT.obj [--range LO HI] [--json FILE]"},
     {"dravick", RunDravickCommand, "dravick IN.obj OUTDIR [--keep] [--json FILE]"},
     {"quillan", RunQuillanCommand,
@@ -24,11 +25,13 @@ const Command kCommands[] = {
     {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 
-void PrintUsage() {
-  fprintf(stderr, "usage:\n");
-  for (const Command& command : kCommands) fprintf(stderr, "  plughost %s\n", command.usage);
+void PrintUsage(FILE* stream) {
+  fprintf(stream, "usage:\n");
+  for (const Command& command : kCommands) fprintf(stream, "  plughost %s\n", command.usage);
 }
 }  // namespace
+
+bool IsHelpRequest(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
 int UsageError(const std::string& message) {
   fprintf(stderr, "plughost: %s\n", message.c_str());
@@ -37,12 +40,19 @@ int UsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    PrintUsage();
+    PrintUsage(stderr);
     return 2;
   }
+  if (IsHelpRequest(argv[1])) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  // The loader's check of one plug-in library in a process of its own; not for users, so it is
+  // not in the usage.
+  if (strcmp(argv[1], kPluginCheckCommand) == 0 && argc == 3) return RunPluginProbe(argv[2]);
   Arguments arguments(argv + 2, argv + argc);
   for (const Command& command : kCommands)
     if (strcmp(argv[1], command.name) == 0) return command.run(arguments);
-  PrintUsage();
+  PrintUsage(stderr);
   return UsageError(std::string("unknown command ") + argv[1]);
 }

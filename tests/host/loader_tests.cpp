@@ -57,7 +57,7 @@ TEST(PluginLoader, FilesThatAreNoPluginsAreRefused) {
   EXPECT_FALSE(loader.LoadFile(ExecutableFolder() + "\\hostsdk.dll"));
   EXPECT_FALSE(loader.LoadFile(ExecutableFolder() + "\\missing.dlu"));
   EXPECT_EQ(ReasonFor(loader, "hostsdk.dll"), "the file extension names no plug-in kind");
-  EXPECT_THAT(ReasonFor(loader, "missing.dlu"), HasSubstr("cannot be loaded"));
+  EXPECT_EQ(ReasonFor(loader, "missing.dlu"), "cannot be read (the file does not exist)");
 }
 
 TEST(PlughostList, PrintsTheGoodLibraryAndTwoRefusalsAndExitsOne) {
@@ -71,10 +71,46 @@ TEST(PlughostList, PrintsTheGoodLibraryAndTwoRefusalsAndExitsOne) {
   EXPECT_THAT(run.output, HasSubstr("refused wrongordinals.dlu: LibClassDesc is not at ordinal 3"));
 }
 
-TEST(PlughostList, BadUsageExitsTwoWithAMessage) {
-  ProgramRun run = RunProgram("plughost.exe list --frobnicate");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_THAT(run.errors, HasSubstr("plughost: list: unexpected argument --frobnicate"));
+TEST(PlughostList, BadUsageAndAMissingFolderExitTwoWithOneLineOnStandardError) {
+  struct Row {
+    const char* commandLine;
+    const char* errors;
+  };
+  const Row rows[] = {
+      {"plughost.exe list --frobnicate", "plughost: list: unexpected argument --frobnicate\r\n"},
+      {"plughost.exe list --plugins", "plughost: list: --plugins needs a folder\r\n"},
+      {"plughost.exe list --plugins C:\\no\\such\\folder",
+       "plughost: list: C:\\no\\such\\folder: no such folder\r\n"},
+      {"plughost.exe list --plugins plughost.exe",
+       "plughost: list: plughost.exe: not a folder\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.commandLine);
+    ProgramRun run = RunProgram(row.commandLine);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.output, "");
+  }
   EXPECT_EQ(RunProgram("plughost.exe").exitCode, 2);
   EXPECT_EQ(RunProgram("plughost.exe nonsense").exitCode, 2);
+}
+
+TEST(PlughostList, HelpPrintsTheUsageOnStandardOutput) {
+  for (const char* commandLine : {"plughost.exe --help", "plughost.exe -h",
+                                  "plughost.exe list --help", "plughost.exe list -h"}) {
+    SCOPED_TRACE(commandLine);
+    ProgramRun run = RunProgram(commandLine);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.output, HasSubstr("plughost list [--plugins DIR]\r\n"));
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+TEST(PlughostList, EscapesTextsAndCutsNoLine) {
+  ProgramRun run = RunProgram("plughost.exe list --plugins fixtures\\texts");
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_THAT(run.output, HasSubstr("oddtexts.dlu  kind=utility  description=\"say \\\"hi\\\" "
+                                    "C:\\\\dir\\x09tab\\x0Aline \\xE9 " +
+                                    std::string(1500, 'x') + "\"  class=\"Fixture\"  "));
+  EXPECT_THAT(run.output, HasSubstr("version=0x0BB80700\r\n"));
 }
