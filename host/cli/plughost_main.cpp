@@ -18,6 +18,8 @@ const Command kCommands[] = {
     {"quillan", RunQuillanCommand,
      "quillan IN.png OUT --frames C [--frame N] [--start R,G,B] [--end R,G,B] [--mask MASK.png] "
      "[--block HEX]"},
+    {"scene", RunSceneCommand,
+     "scene add-dummy|dump|copy|import SCENE ... (plughost scene prints each one's usage)"},
     {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 
