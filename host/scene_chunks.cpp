@@ -40,16 +40,15 @@ SceneChunkResult SceneChunkWriter::BeginChunk(uint16_t id) {
     return Fail(SceneChunkResult::kDataBesideChunks, open.back().start,
                 "chunk " + ChunkIdText(id) + " begun inside chunk " + ChunkIdText(open.back().id) +
                     ", which already holds raw bytes");
+  const size_t start = bytes.size();
+  const uint8_t header[kChunkHeaderSize] = {(uint8_t)(id & 0xFF), (uint8_t)(id >> 8), 0, 0, 0, 0};
   try {
-    open.reserve(open.size() + 1);
-    size_t start = bytes.size();
-    const uint8_t header[kChunkHeaderSize] = {(uint8_t)(id & 0xFF), (uint8_t)(id >> 8), 0, 0, 0, 0};
-    bytes.insert(bytes.end(), header, header + kChunkHeaderSize);
-    if (!open.empty()) open.back().holdsChunks = true;
     open.push_back(Level{start, id, false, false});
+    bytes.insert(bytes.end(), header, header + kChunkHeaderSize);
   } catch (const std::bad_alloc&) {
-    return Fail(SceneChunkResult::kOutOfMemory, bytes.size(), "no memory for the file");
+    return Fail(SceneChunkResult::kOutOfMemory, start, "no memory for the file");  // for good
   }
+  if (open.size() > 1) open[open.size() - 2].holdsChunks = true;
   return SceneChunkResult::kOk;
 }
 

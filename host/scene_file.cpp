@@ -125,7 +125,7 @@ NodeReadResult MakeObject(SceneChunkReader& reader, const SceneObjectClasses& cl
   staged.object->GetClassName(className);
   record.className = className.data();
   if (classes.Load(staged.object.get(), reader, problem) != SceneObjectResult::kOk) {
-    problem = "the object of " + node + " did not load: " + problem;
+    problem += ", in the object of " + node;
     return NodeReadResult::kBroken;
   }
   record.loaded = true;
