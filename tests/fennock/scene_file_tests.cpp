@@ -86,3 +86,22 @@ TEST_F(HelperSceneFileTest, AHelperWithoutAPlugInThatProvidesItIsLeftOut) {
   EXPECT_THAT(report.problem, HasSubstr("node \"Lost\" holds an object of class 0x00000050 "
                                         "(0x3B6B1D39, 0x00000001)"));
 }
+
+TEST_F(HelperSceneFileTest, AHelperSceneCutAtAnyByteIsRefusedAndTheSceneStaysAsItWas) {
+  host.ip.CreateObjectNode(static_cast<Object*>(descriptor->Create(FALSE)));
+  SceneObjectClasses classes(host.plugins);
+  Bytes sound;
+  std::string problem;
+  ASSERT_EQ(WriteSceneBytes(host.scene, classes, sound, problem), SceneFileResult::kOk);
+  HostNode* before = host.scene.Nodes()[0];
+  for (size_t size = 0; size < sound.size(); size++) {
+    SceneFileReport report;
+    ASSERT_EQ(
+        LoadSceneBytes(Bytes(sound.begin(), sound.begin() + size), classes, host.scene, report),
+        SceneFileResult::kBroken)
+        << "cut at " << size;
+    EXPECT_THAT(report.problem, ::testing::StartsWith("offset ")) << "cut at " << size;
+  }
+  ASSERT_EQ(host.scene.Nodes().size(), 1u);
+  EXPECT_EQ(host.scene.Nodes()[0], before);
+}

@@ -195,7 +195,7 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedAndTheSceneStaysAsItWas) {
        "length 4, less than its 6-byte header"},
       {"a file cut in the middle of a chunk", [](Bytes& b, size_t at, size_t) { b.resize(at + 3); },
        faces, 0, 0, "runs past the end of the file"},
-{"a chunk after the scene chunk",
+      {"a chunk after the scene chunk",
        [](Bytes& b, size_t, size_t) {
          Bytes more = LeafChunk(kSceneNodeChunk, {0, 0});
          b.insert(b.end(), more.begin(), more.end());
@@ -294,11 +294,12 @@ TEST_F(SceneFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadTextFile(path), "the old scene") << row.what;
   }
   host.scene.ReplaceNodes(none);
+  const std::string taken = folder.File("taken.scene");
+  CreateDirectoryA(taken.c_str(), nullptr);
   std::string problem;
-  EXPECT_EQ(SaveSceneFile(host.scene, classes, folder.Path(), problem),
-            SceneFileResult::kUnwritable)
+  EXPECT_EQ(SaveSceneFile(host.scene, classes, taken, problem), SceneFileResult::kUnwritable)
       << "a folder cannot be replaced by a file";
-  EXPECT_THAT(problem, StartsWith("cannot write " + folder.Path() + ": "));
+  EXPECT_THAT(problem, StartsWith("cannot write " + taken + ": "));
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(folder.File("*.part-*").c_str(), &found);
   EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "no temporary file is left behind";
