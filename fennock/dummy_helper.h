@@ -13,14 +13,35 @@ class DummyHelper : public HelperObject {
   SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
   void DeleteThis() override { delete this; }
 
-  int suspendSnap;         // non-zero while the mouse creates the object
-  int objectType;          // 1 sphere; every other value a cube
+  // Scene files: six chunks, one per stored field (dummy_helper_ids.h).
+  IOResult Save(ISave* isave) override;
+  IOResult Load(ILoad* iload) override;
+
+  // The object holds no references: every message succeeds.
+  RefResult NotifyRefChanged(Interval changeInterval, RefTargetHandle target, PartID& partId,
+                             RefMessage message) override;
+
+  // A copy that takes every stored field of this object.
+  RefTargetHandle Clone(RemapDir& remap) override;
+
+  // What the object answers about itself.
+  int IsRenderable() override;
+  void InitNodeName(CStr& s) override;
+  int UsesWireColor() override;
+  int DoOwnSelectHilite() override;
+  BOOL NormalAlignVector(TimeValue t, Point3& pt, Point3& norm) override;
+  ObjectState Eval(TimeValue t) override;
+  int CanConvertToType(Class_ID type) override;
+  Object* ConvertToType(TimeValue t, Class_ID type) override;
+
+  int suspendSnap;  // non-zero while the mouse creates the object
+  int objectType;   // 1 sphere; every other value a cube
   int showBoundingObject;
   int showAxisTripod;
-  float edgeLength;        // cube edge, sphere diameter
-  float axisLength;        // tripod arrows, before the screen scaling
+  float edgeLength;  // cube edge, sphere diameter
+  float axisLength;  // tripod arrows, before the screen scaling
   int extDispFlags;
-  Point3 objectColor;      // red, green, blue in 0..1
+  Point3 objectColor;  // red, green, blue in 0..1
 
   // The class defaults that new objects start from; they follow the user's last settings.
   static int defaultShowBoundingObject;

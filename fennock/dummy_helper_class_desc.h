@@ -1,9 +1,10 @@
 // The class descriptor of the DummyHelper helper object.
 #pragma once
 
+#include "dummy_helper_ids.h"
 #include "hostsdk/classdesc.h"
 
-const Class_ID kDummyHelperClassId(0x3B6B1D39, 0x74C03244);
+const Class_ID kDummyHelperClassId(kDummyHelperClassIdA, kDummyHelperClassIdB);
 
 // The library's one static descriptor.
 ClassDesc* DummyHelperClassDescriptor();

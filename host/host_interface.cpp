@@ -96,9 +96,7 @@ INode* HostInterface::CreateObjectNode(Object* obj) {
   recorder.Record("CreateObjectNode", "object=%s", obj ? className.data() : "null");
   if (!obj) return nullptr;
   if (nodeCreationsUntilFailure > 0 && --nodeCreationsUntilFailure == 0) return nullptr;
-  char name[256];
-  snprintf(name, sizeof(name), "%s%02d", baseName.data(), ++nodesMade);
-  return scene.AddNode(obj, name);
+  return scene.AddNode(obj, scene.NewNodeName(baseName.data()));
 }
 
 void HostInterface::ForceCompleteRedraw(BOOL doDisabled) {

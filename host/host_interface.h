@@ -34,6 +34,7 @@ class HostInterface : public IObjParam {
   HWND GetMAXHWnd() override { return windows.Main(); }
 
   TimeValue GetTime() override { return scene.time; }
+  // The node is named after the object's InitNodeName and numbered per base name ("Dummy01").
   INode* CreateObjectNode(Object* obj) override;
   void ForceCompleteRedraw(BOOL doDisabled) override;
   int RedrawViews(TimeValue t, DWORD viewportFlags, ReferenceTarget* change) override;
@@ -67,7 +68,6 @@ class HostInterface : public IObjParam {
   bool animateOn = false;
   std::vector<bool> suspendedAnimateStates;
   std::vector<HWND> registeredWindows;
-  int nodesMade = 0;
   int nodeCreationsUntilFailure = 0;
   std::function<void(int)> afterUpdate;
 };

@@ -1,6 +1,8 @@
 #include "scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "recorder.h"
 #include "transforms.h"
@@ -16,6 +18,14 @@ bool ObjectCenter(Object* object, TimeValue t, Point3& center) {
   if (box.IsEmpty()) return false;
   center = box.Center();
   return true;
+}
+
+// The number of a name made of `baseName` and digits, or -1 for any other name.
+long NodeNumber(const std::string& name, const std::string& baseName) {
+  if (name.size() <= baseName.size() || name.compare(0, baseName.size(), baseName) != 0) return -1;
+  const std::string digits = name.substr(baseName.size());
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return strtol(digits.c_str(), nullptr, 10);
 }
 }  // namespace
 
@@ -155,6 +165,46 @@ HostNode* Scene::FindNode(const std::string& name) const {
 HostMaterial* Scene::AddMaterial(const std::string& name) {
   materials.push_back(std::make_unique<HostMaterial>(name));
   return materials.back().get();
+}
+
+void Scene::ReplaceNodes(std::vector<StagedNode>& staged) {
+  // Everything that can fail for memory is made before the old nodes go.
+  std::vector<std::unique_ptr<HostNode>> made;
+  std::map<std::string, HostMaterial*> materialOfName;
+  made.reserve(staged.size());
+  nodes.reserve(nodes.size() + staged.size());
+  selection.reserve(selection.size() + staged.size());
+  for (StagedNode& node : staged) {
+    made.push_back(std::make_unique<HostNode>(*this, nullptr, node.name));
+    HostNode& to = *made.back();
+    to.nodeTM = node.nodeTM;
+    to.PlaceObjectOffset(node.offsetPosition, node.offsetRotation, node.offsetScale);
+    to.frozen = node.frozen;
+    if (!node.hasMaterial) continue;
+    auto found = materialOfName.find(node.materialName);
+    if (found == materialOfName.end())
+      found = materialOfName.emplace(node.materialName, AddMaterial(node.materialName)).first;
+    to.material = found->second;
+  }
+  for (HostNode* old : Nodes()) Remove(old);
+  for (size_t i = 0; i < made.size(); i++) {
+    made[i]->object = staged[i].object.release();
+    nodes.push_back(std::move(made[i]));
+    if (staged[i].selected) selection.push_back(nodes.back().get());
+  }
+  staged.clear();
+}
+
+std::string Scene::NewNodeName(const std::string& baseName) {
+  int highest = lastNodeNumbers[baseName];
+  for (HostNode* node : Nodes()) {
+    long number = NodeNumber(node->GetName(), baseName);
+    if (number > highest) highest = (int)number;
+  }
+  lastNodeNumbers[baseName] = highest + 1;
+  char number[16];
+  snprintf(number, sizeof(number), "%02d", highest + 1);
+  return baseName + number;
 }
 
 void Scene::Select(HostNode* node) {

@@ -1,6 +1,7 @@
 // The host's scene: nodes with their objects, materials, the selection and the current time.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,29 @@
 
 class HostCallRecorder;
 class Scene;
+
+// Releases an object through its own DeleteThis, which its module implements.
+struct ObjectRelease {
+  void operator()(Object* object) const {
+    if (object) object->DeleteThis();
+  }
+};
+typedef std::unique_ptr<Object, ObjectRelease> OwnedObject;
+
+// A node made outside the scene (read from a file), waiting to take the place of the scene's
+// nodes all at once.
+struct StagedNode {
+  std::string name;
+  Matrix3 nodeTM;
+  Point3 offsetPosition;
+  Quat offsetRotation;
+  ScaleValue offsetScale;
+  bool hasMaterial = false;
+  std::string materialName;
+  bool selected = false;
+  bool frozen = false;
+  OwnedObject object;
+};
 
 class HostMaterial : public Mtl {
  public:
@@ -88,6 +112,16 @@ class Scene {
 
   HostMaterial* AddMaterial(const std::string& name);
 
+  // The staged nodes become the scene's nodes, in their order, and the nodes before them are
+  // deleted (as Delete does). Nodes with the same material name share one new material; the
+  // selected ones are selected in node order. The staged objects now belong to the scene.
+  void ReplaceNodes(std::vector<StagedNode>& staged);
+
+  // The name for a new node of this base name, as the host numbers them: "Dummy01", "Dummy02",
+  // ... per base name, each above the numbers handed out so far and above every live node named
+  // the base and a number (so that a loaded scene's names are not handed out again).
+  std::string NewNodeName(const std::string& baseName);
+
   // The selection, in the order the nodes were selected.
   const std::vector<HostNode*>& Selection() const { return selection; }
   void Select(HostNode* node);
@@ -106,4 +140,5 @@ class Scene {
   std::vector<std::unique_ptr<HostNode>> nodes;
   std::vector<std::unique_ptr<HostMaterial>> materials;
   std::vector<HostNode*> selection;
+  std::map<std::string, int> lastNodeNumbers;  // per base name
 };

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 std::string FileStem(const std::string& path) {
@@ -20,6 +22,29 @@ bool ParseInt(const std::string& text, long long minimum, long long maximum, lon
   if (errno != 0 || !end || *end != 0) return false;
   if (parsed < minimum || parsed > maximum) return false;
   value = parsed;
+  return true;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+  if (text.empty() || isspace((unsigned char)text[0])) return false;
+  errno = 0;
+  char* end = nullptr;
+  float parsed = strtof(text.c_str(), &end);
+  if (errno != 0 || !end || *end != 0 || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseFloats(const std::string& text, int count, float* values) {
+  size_t start = 0;
+  for (int i = 0; i < count; i++) {
+    size_t comma = text.find(',', start);
+    bool last = i == count - 1;
+    if (last != (comma == std::string::npos)) return false;
+    if (!ParseFloat(text.substr(start, last ? std::string::npos : comma - start), values[i]))
+      return false;
+    start = comma + 1;
+  }
   return true;
 }
 
@@ -87,6 +112,17 @@ void JsonWriter::String(const std::string& value) {
 void JsonWriter::Number(long long value) {
   Separate();
   text += std::to_string(value);
+}
+
+void JsonWriter::Float(float value) {
+  Separate();
+  if (!std::isfinite(value)) {
+    text += "null";
+    return;
+  }
+  char number[32];
+  snprintf(number, sizeof(number), "%.9g", (double)value);
+  text += number;
 }
 
 void JsonWriter::Bool(bool value) {

@@ -11,6 +11,11 @@ std::string FileStem(const std::string& path);
 // Reads a decimal integer; false when `text` is not one or is outside [minimum, maximum].
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& value);
 
+// Reads a finite decimal number as a float; false when `text` is not one.
+bool ParseFloat(const std::string& text, float& value);
+// Reads `count` finite numbers separated by commas ("1,0.5,0").
+bool ParseFloats(const std::string& text, int count, float* values);
+
 // A JSON text written piece by piece; strings are escaped.
 class JsonWriter {
  public:
@@ -21,6 +26,9 @@ class JsonWriter {
   void Key(const std::string& name);
   void String(const std::string& value);
   void Number(long long value);
+  // Written so that it reads back as the same float; null for an infinity or NaN, which JSON
+  // cannot hold.
+  void Float(float value);
   void Bool(bool value);
   void Null();
   const std::string& Text() const { return text; }

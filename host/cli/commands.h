@@ -18,6 +18,8 @@ int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
 int RunBrisvelCommand(const Arguments& arguments);
 int RunDemoCommand(const Arguments& arguments);
+// plughost scene SUBCOMMAND ...: the scene-file commands (scene_command.cpp).
+int RunSceneCommand(const Arguments& arguments);
 
 // The line `list` prints for a library, and for a refused one.
 std::string DescribePlugin(const LoadedPlugin& plugin);

@@ -1,7 +1,7 @@
 // plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
 // utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
-// the mesh and image commands on small samples it writes itself, and has brisvel tile the
-// script windows.
+// the mesh and image commands on small samples it writes itself, has brisvel tile the script
+// windows, and makes a small scene file of helpers with its dump.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "host.h"
 #include "hostsdk/image_filter.h"
 #include "png_file.h"
+#include "scene_commands.h"
 #include "screenshot.h"
 
 namespace {
@@ -120,6 +121,21 @@ bool RunSamples(const std::string& folder) {
   return complete;
 }
 
+// A scene of two helpers, a grey cube and a red sphere beside it, and its dump.
+bool RunSceneSamples(const std::string& folder) {
+  const std::string scene = folder + "\\helpers.scene";
+  DeleteFileA(scene.c_str());  // add-dummy adds to a scene that is there
+  bool complete = RunSampleCommand("scene add-dummy", RunSceneAddDummy, {scene, "--size", "20"});
+  complete =
+      RunSampleCommand("scene add-dummy", RunSceneAddDummy,
+                       {scene, "--at", "40,0,0", "--size", "15", "--sphere", "--color", "1,0,0"}) &&
+      complete;
+  complete = RunSampleCommand("scene dump", RunSceneDump,
+                              {scene, "--json", folder + "\\helpers_scene.json"}) &&
+             complete;
+  return complete;
+}
+
 bool PictureOfUtility(Host& host, const std::string& stem, const std::string& folder) {
   if (!host.OpenUtility(stem)) return false;
   std::string path = folder + "\\" + stem + "_rollup.png";
@@ -185,6 +201,7 @@ int RunDemoCommand(const Arguments& arguments) {
   bool complete = ShowHost(folder);
   // The commands make hosts of their own, one at a time, after this one is gone.
   complete = RunSamples(folder) && complete;
+  complete = RunSceneSamples(folder) && complete;
   if (!complete) fprintf(stderr, "plughost: demo: some pictures or files could not be made\n");
   return complete ? 0 : 1;
 }

@@ -22,6 +22,8 @@ const Command kCommands[] = {
     {"brisvel", RunBrisvelCommand,
      "brisvel PRESS... [--panel L,T,R,B] [--editor TITLE]... [--no-listener] [--json FILE] "
      "[--screenshot FILE.png]"},
+    {"scene", RunSceneCommand,
+     "scene add-dummy|dump|copy|import SCENE ... (plughost scene prints each one's usage)"},
     {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 

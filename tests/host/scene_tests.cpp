@@ -59,8 +59,8 @@ TEST_F(SceneTest, CreateObjectNodeNamesTheNodeAfterItsObject) {
 }
 
 TEST_F(SceneTest, CenterPivotMovesThePivotAndKeepsTheObjectInPlace) {
-  HostNode* node = AddMeshNode("Offset", MakeMesh({Point3(10, 0, 0), Point3(12, 0, 0),
-                                                   Point3(10, 4, 0)}, {{0, 1, 2, 0}}));
+  HostNode* node = AddMeshNode(
+      "Offset", MakeMesh({Point3(10, 0, 0), Point3(12, 0, 0), Point3(10, 4, 0)}, {{0, 1, 2, 0}}));
   Matrix3 tm;
   tm.SetRow(0, Point3(0, 1, 0));
   tm.SetRow(1, Point3(-1, 0, 0));

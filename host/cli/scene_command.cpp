@@ -1,0 +1,42 @@
+// plughost scene SUBCOMMAND SCENE ...: makes, changes and shows scene files. Every sub-command
+// loads the plug-ins first, so that the scene's plug-in objects can be made and kept.
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "scene_commands.h"
+
+namespace {
+struct SceneSubcommand {
+  const char* name;
+  int (*run)(const Arguments&);
+  const char* usage;
+};
+
+const SceneSubcommand kSubcommands[] = {
+    {"add-dummy", RunSceneAddDummy,
+     "add-dummy SCENE [--at X,Y,Z] [--size S] [--sphere] [--color R,G,B] [--no-box] "
+     "[--no-tripod] [--axis L] [--name NAME]"},
+    {"dump", RunSceneDump, "dump SCENE [--json FILE]"},
+    {"copy", RunSceneCopy, "copy SCENE NAME [--name NEWNAME]"},
+    {"import", RunSceneImport, "import SCENE MESH.obj [--name NAME]"},
+};
+
+void PrintUsage() {
+  fprintf(stderr, "usage:\n");
+  for (const SceneSubcommand& subcommand : kSubcommands)
+    fprintf(stderr, "  plughost scene %s\n", subcommand.usage);
+}
+}  // namespace
+
+int RunSceneCommand(const Arguments& arguments) {
+  if (arguments.empty()) {
+    PrintUsage();
+    return UsageError("scene: give a sub-command");
+  }
+  Arguments rest(arguments.begin() + 1, arguments.end());
+  for (const SceneSubcommand& subcommand : kSubcommands)
+    if (arguments[0] == subcommand.name) return subcommand.run(rest);
+  PrintUsage();
+  return UsageError("scene: unknown sub-command " + arguments[0]);
+}

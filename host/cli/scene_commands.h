@@ -1,0 +1,10 @@
+// The sub-commands of plughost scene. Each takes the arguments after its name and returns the
+// exit code, as the commands of commands.h do.
+#pragma once
+
+#include "commands.h"
+
+int RunSceneAddDummy(const Arguments& arguments);
+int RunSceneImport(const Arguments& arguments);
+int RunSceneCopy(const Arguments& arguments);
+int RunSceneDump(const Arguments& arguments);
