@@ -20,13 +20,6 @@ bool ObjectCenter(Object* object, TimeValue t, Point3& center) {
   return true;
 }
 
-// The number of a name made of `baseName` and digits, or -1 for any other name.
-long NodeNumber(const std::string& name, const std::string& baseName) {
-  if (name.size() <= baseName.size() || name.compare(0, baseName.size(), baseName) != 0) return -1;
-  const std::string digits = name.substr(baseName.size());
-  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  return strtol(digits.c_str(), nullptr, 10);
-}
 }  // namespace
 
 HostNode::HostNode(Scene& owner, Object* nodeObject, const std::string& nodeName)
@@ -63,6 +56,7 @@ Matrix3 HostNode::GetObjectTM(TimeValue, Interval* valid) {
 void HostNode::SetName(const char* newName) {
   Recorder().Record("SetName", "node=%s name=%s", name.c_str(), newName ? newName : "");
   name = newName ? newName : "";
+  scene.NoteNodeName(name);
 }
 
 void HostNode::SetMtl(Mtl* newMaterial) {
@@ -146,6 +140,7 @@ Scene::~Scene() {
 
 HostNode* Scene::AddNode(Object* object, const std::string& name) {
   nodes.push_back(std::make_unique<HostNode>(*this, object, name));
+  NoteNodeName(name);
   return nodes.back().get();
 }
 
@@ -189,21 +184,27 @@ void Scene::ReplaceNodes(std::vector<StagedNode>& staged) {
   for (HostNode* old : Nodes()) Remove(old);
   for (size_t i = 0; i < made.size(); i++) {
     made[i]->object = staged[i].object.release();
+    NoteNodeName(made[i]->GetName());
     nodes.push_back(std::move(made[i]));
     if (staged[i].selected) selection.push_back(nodes.back().get());
   }
   staged.clear();
 }
 
+void Scene::NoteNodeName(const std::string& name) {
+  const size_t kMaxDigits = 9;  // a number that fits an int
+  size_t digitsStart = name.find_last_not_of("0123456789") + 1;  // 0 when all are digits
+  if (digitsStart == name.size() || name.size() - digitsStart > kMaxDigits) return;
+  int number = (int)strtol(name.c_str() + digitsStart, nullptr, 10);
+  int& highest = highestNodeNumbers[name.substr(0, digitsStart)];
+  if (number > highest) highest = number;
+}
+
 std::string Scene::NewNodeName(const std::string& baseName) {
-  int highest = lastNodeNumbers[baseName];
-  for (HostNode* node : Nodes()) {
-    long number = NodeNumber(node->GetName(), baseName);
-    if (number > highest) highest = (int)number;
-  }
-  lastNodeNumbers[baseName] = highest + 1;
+  int& highest = highestNodeNumbers[baseName];
+  highest++;
   char number[16];
-  snprintf(number, sizeof(number), "%02d", highest + 1);
+  snprintf(number, sizeof(number), "%02d", highest);
   return baseName + number;
 }
 

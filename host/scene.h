@@ -118,8 +118,9 @@ class Scene {
   void ReplaceNodes(std::vector<StagedNode>& staged);
 
   // The name for a new node of this base name, as the host numbers them: "Dummy01", "Dummy02",
-  // ... per base name, each above the numbers handed out so far and above every live node named
-  // the base and a number (so that a loaded scene's names are not handed out again).
+  // ... per base name, each above every number that a node of the scene has had after that base
+  // (so that a loaded scene's names are not handed out again). Costs no walk over the nodes: a
+  // split makes thousands of nodes in one go.
   std::string NewNodeName(const std::string& baseName);
 
   // The selection, in the order the nodes were selected.
@@ -135,10 +136,12 @@ class Scene {
  private:
   friend class HostNode;
   void Remove(HostNode* node);
+  // Keeps the number of a name made of a base and digits ("Dummy07") for NewNodeName.
+  void NoteNodeName(const std::string& name);
 
   // Deleted nodes stay allocated until the scene goes, so that a stale pointer never dangles.
   std::vector<std::unique_ptr<HostNode>> nodes;
   std::vector<std::unique_ptr<HostMaterial>> materials;
   std::vector<HostNode*> selection;
-  std::map<std::string, int> lastNodeNumbers;  // per base name
+  std::map<std::string, int> highestNodeNumbers;  // per base name
 };
