@@ -117,9 +117,11 @@ bool RunTiling(const Tiling& tiling, Timing& timing) {
   host.scene.Select(source);
   const Mesh& mesh = static_cast<TriObject*>(source->GetObjectRef())->mesh;
 
+  // The stand-in host's record of every call is its tests' instrument, not part of a host: with
+  // 4096 pieces it would cost more than the split.
+  host.recorder.SetRecording(false);
   std::vector<double> splitTimes, copyTimes;
   for (int run = 0; run < kRuns; run++) {
-    host.recorder.Clear();
     std::vector<HostNode*> before = host.scene.Nodes();
     double start = Seconds();
     ClickControl(page, IDC_SPLIT_OBJECTS);

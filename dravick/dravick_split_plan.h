@@ -6,15 +6,18 @@
 // whole, its corners renumbered), of the vertices those faces use in ascending source order
 // (each once), and likewise of the texture vertices and texture faces when the source has
 // texture faces. Working this out ID by ID would walk every face and vertex once per ID; the
-// plan costs a fixed number of passes over the faces and vertices plus the size of the pieces,
-// whatever the number of IDs.
+// plan groups the faces by ID once, collects each piece's vertices in one walk over its faces,
+// and sorts each piece's own vertex list, so that it costs a fixed number of passes plus the
+// size of the pieces, whatever the number of IDs.
 //
 // Use: Build the plan, give every piece arrays of PieceSize(i) (or none, for a piece that is not
 // made), then FillPieces.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -87,73 +90,68 @@ class DravickSplitPlan {
   void FillPieces(const Source& source, const Piece* pieces);
 
  private:
-  // How the pieces' faces use one kind of vertex (positions, or texture vertices). Each vertex
-  // has one entry for every piece that uses it, the entries of a vertex in ascending piece order,
-  // the vertices' entries in ascending vertex order.
-  struct VertexUse {
-    int vertexCount = 0;
-    std::unique_ptr<int[]> entryStart;  // vertexCount + 1: vertex v's entries are
-                                        // entryStart[v] .. entryStart[v + 1] - 1
-    std::unique_ptr<int[]> scratch;     // vertexCount: while counting, the last piece (+ 1) that
-                                        // used the vertex; while filling, its next free entry
-    std::unique_ptr<int[]> entryPiece;   // per entry: the piece
-    std::unique_ptr<int[]> entryNumber;  // per entry: the vertex's index in that piece
-    std::unique_ptr<int[]> pieceVertexCount;
-    std::unique_ptr<int[]> nextNumber;  // per piece, while numbering
+  // The vertices of one kind (positions, or texture vertices) that each piece uses: every
+  // piece's list in the order the piece's faces first use them, one list after the other.
+  struct VertexLists {
+    std::unique_ptr<uint32_t[]> vertices;
+    int capacity = 0;
+    int count = 0;
+    std::unique_ptr<int[]> pieceStart;  // pieceCount + 1 entries into `vertices`
+    int longestList = 0;
   };
 
   // A zeroed array of `count` ints, or null.
   static std::unique_ptr<int[]> Ints(int count) {
     return std::unique_ptr<int[]>(new (std::nothrow) int[count > 0 ? count : 1]());
   }
+  // An array for what is written before it is read: no time goes on zeros.
+  template <class Element>
+  static std::unique_ptr<Element[]> Unset(int count) {
+    return std::unique_ptr<Element[]>(new (std::nothrow) Element[count > 0 ? count : 1]);
+  }
   static uint32_t Corner(const FaceRecord& face, int corner) { return face.v[corner]; }
   static uint32_t Corner(const TextureFace& face, int corner) { return face.t[corner]; }
   static void SetCorner(FaceRecord& face, int corner, uint32_t index) { face.v[corner] = index; }
   static void SetCorner(TextureFace& face, int corner, uint32_t index) { face.t[corner] = index; }
-  template <class Record>
-  static bool CornersInRange(const Record* records, int faceCount, int vertexCount);
-  static bool IsConsistent(const Source& source);
+  static bool CountsAndArraysAgree(const Source& source);
+  int LargerVertexCount() const {
+    return vertexCount > textureVertexCount ? vertexCount : textureVertexCount;
+  }
+  static bool Append(VertexLists& lists, uint32_t vertex);
+  static void SortVertices(uint32_t* list, uint32_t* spare, int count, int vertexCount);
 
   DravickPlanResult GroupFacesByMaterial(const Source& source);
   template <class Record>
-  DravickPlanResult CountVertexUse(const Record* records, int vertexCount, VertexUse& use);
-  template <class Record, class PieceRecords, class PiecePositions>
-  void FillVertexUse(const Record* records, const Position* positions, VertexUse& use,
-                     const Piece* pieces, PieceRecords recordsOf, PiecePositions positionsOf);
+  DravickPlanResult CollectVertices(const Record* records, int vertexCount, VertexLists& lists);
+  // Sorts the piece's list, copies its vertices and remaps the corners of its records.
+  template <class Record>
+  void FillPiece(int piece, const Record* records, const Position* positions, VertexLists& lists,
+                 Record* pieceRecords, Position* piecePositions);
 
   int pieceCount = 0;
   int facesInNoPiece = 0;
   bool hasTextureFaces = false;
+  int vertexCount = 0;
+  int textureVertexCount = 0;
   std::unique_ptr<int[]> pieceIds;        // the material ID of each piece
   std::unique_ptr<int[]> pieceFaceStart;  // pieceCount + 1 entries into plannedFaces
   std::unique_ptr<int[]> plannedFaces;    // every piece's source faces, by piece, ascending
-  VertexUse vertices;
-  VertexUse textureVertices;  // only with texture faces
+  VertexLists vertices;
+  VertexLists textureVertices;  // only with texture faces
+  // One entry per source vertex of the larger kind, shared by both kinds: while collecting, the
+  // last piece (+ 1) that listed the vertex; while filling, the vertex's index in the piece being
+  // filled.
+  std::unique_ptr<uint32_t[]> perVertex;
+  std::unique_ptr<uint32_t[]> spareList;  // room to sort the longest list
 };
 
 template <class F, class T, class P>
-template <class Record>
-bool DravickSplitPlan<F, T, P>::CornersInRange(const Record* records, int faceCount,
-                                               int vertexCount) {
-  const uint32_t limit = (uint32_t)vertexCount;
-  for (int f = 0; f < faceCount; f++) {
-    const Record& record = records[f];
-    if (Corner(record, 0) >= limit || Corner(record, 1) >= limit || Corner(record, 2) >= limit)
-      return false;
-  }
-  return true;
-}
-
-template <class F, class T, class P>
-bool DravickSplitPlan<F, T, P>::IsConsistent(const Source& source) {
+bool DravickSplitPlan<F, T, P>::CountsAndArraysAgree(const Source& source) {
   if (source.faceCount < 0 || source.vertexCount < 0 || source.textureVertexCount < 0)
     return false;
   if ((source.faceCount > 0 && !source.faces) || (source.vertexCount > 0 && !source.positions))
     return false;
-  if (!CornersInRange(source.faces, source.faceCount, source.vertexCount)) return false;
-  if (!source.textureFaces) return true;
-  if (source.textureVertexCount > 0 && !source.textureVertices) return false;
-  return CornersInRange(source.textureFaces, source.faceCount, source.textureVertexCount);
+  return !source.textureFaces || source.textureVertexCount == 0 || source.textureVertices;
 }
 
 template <class F, class T, class P>
@@ -161,12 +159,22 @@ DravickPlanResult DravickSplitPlan<F, T, P>::Build(const Source& source) {
   pieceCount = 0;
   facesInNoPiece = 0;
   hasTextureFaces = source.faceCount > 0 && source.textureFaces;
-  if (!IsConsistent(source)) return DravickPlanResult::kInconsistentMesh;
+  if (!CountsAndArraysAgree(source)) return DravickPlanResult::kInconsistentMesh;
+  vertexCount = source.vertexCount;
+  textureVertexCount = hasTextureFaces ? source.textureVertexCount : 0;
   DravickPlanResult result = GroupFacesByMaterial(source);
   if (result != DravickPlanResult::kOk) return result;
-  result = CountVertexUse(source.faces, source.vertexCount, vertices);
-  if (result != DravickPlanResult::kOk || !hasTextureFaces) return result;
-  return CountVertexUse(source.textureFaces, source.textureVertexCount, textureVertices);
+  perVertex = Unset<uint32_t>(LargerVertexCount());
+  if (!perVertex) return DravickPlanResult::kOutOfMemory;
+  result = CollectVertices(source.faces, vertexCount, vertices);
+  if (result == DravickPlanResult::kOk && hasTextureFaces)
+    result = CollectVertices(source.textureFaces, textureVertexCount, textureVertices);
+  if (result != DravickPlanResult::kOk) return result;
+  int longest = vertices.longestList > textureVertices.longestList ? vertices.longestList
+                                                                   : textureVertices.longestList;
+  spareList = Unset<uint32_t>(longest);
+  if (!spareList) return DravickPlanResult::kOutOfMemory;
+  return DravickPlanResult::kOk;
 }
 
 template <class F, class T, class P>
@@ -174,25 +182,41 @@ DravickPieceSize DravickSplitPlan<F, T, P>::PieceSize(int piece) const {
   DravickPieceSize size;
   size.materialId = pieceIds[piece];
   size.faceCount = pieceFaceStart[piece + 1] - pieceFaceStart[piece];
-  size.vertexCount = vertices.pieceVertexCount[piece];
-  size.textureVertexCount = hasTextureFaces ? textureVertices.pieceVertexCount[piece] : 0;
+  size.vertexCount = vertices.pieceStart[piece + 1] - vertices.pieceStart[piece];
+  size.textureVertexCount =
+      hasTextureFaces ? textureVertices.pieceStart[piece + 1] - textureVertices.pieceStart[piece]
+                      : 0;
   return size;
 }
 
 // A counting sort of the faces by material ID: stable, so every piece's faces stay ascending.
+// Its first walk checks every face's corners, those of faces beyond the ID set too, before
+// anything is planned.
 template <class F, class T, class P>
 DravickPlanResult DravickSplitPlan<F, T, P>::GroupFacesByMaterial(const Source& source) {
   std::unique_ptr<int[]> facesOfId = Ints(kMaxMaterialIds);
   if (!facesOfId) return DravickPlanResult::kOutOfMemory;
+  const uint32_t vertexLimit = (uint32_t)vertexCount;
+  const uint32_t textureLimit = (uint32_t)textureVertexCount;
   int plannedCount = 0;
   for (int f = 0; f < source.faceCount; f++) {
-    int id = source.faces[f].getMatID();
+    const F& face = source.faces[f];
+    if (Corner(face, 0) >= vertexLimit || Corner(face, 1) >= vertexLimit ||
+        Corner(face, 2) >= vertexLimit)
+      return DravickPlanResult::kInconsistentMesh;
+    if (hasTextureFaces) {
+      const T& textureFace = source.textureFaces[f];
+      if (Corner(textureFace, 0) >= textureLimit || Corner(textureFace, 1) >= textureLimit ||
+          Corner(textureFace, 2) >= textureLimit)
+        return DravickPlanResult::kInconsistentMesh;
+    }
+    int id = face.getMatID();
     if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
     facesOfId[id]++;
     plannedCount++;
   }
   facesInNoPiece = source.faceCount - plannedCount;
-  // Every planned face gives three vertex entries at most, which must stay countable.
+  // Every planned face gives three list entries at most, which must stay countable.
   if (plannedCount > INT_MAX / 3) return DravickPlanResult::kOutOfMemory;
 
   std::unique_ptr<int[]> pieceOfId = Ints(kMaxMaterialIds);
@@ -206,7 +230,7 @@ DravickPlanResult DravickSplitPlan<F, T, P>::GroupFacesByMaterial(const Source& 
 
   pieceFaceStart = Ints(pieceCount + 1);
   std::unique_ptr<int[]> cursor = Ints(pieceCount);
-  plannedFaces = Ints(plannedCount);
+  plannedFaces = Unset<int>(plannedCount);
   if (!pieceFaceStart || !cursor || !plannedFaces) return DravickPlanResult::kOutOfMemory;
   for (int piece = 0; piece < pieceCount; piece++) {
     cursor[piece] = pieceFaceStart[piece];
@@ -220,101 +244,113 @@ DravickPlanResult DravickSplitPlan<F, T, P>::GroupFacesByMaterial(const Source& 
   return DravickPlanResult::kOk;
 }
 
-// Counts, per vertex, the pieces that use it, walking the planned faces piece by piece.
+// Adds a vertex to the lists, growing them as needed; false when memory is short.
+template <class F, class T, class P>
+bool DravickSplitPlan<F, T, P>::Append(VertexLists& lists, uint32_t vertex) {
+  if (lists.count == lists.capacity) {
+    // The entries are at most three per planned face, which the plan has checked to fit.
+    int grown = lists.capacity < INT_MAX / 2 ? lists.capacity * 2 : INT_MAX;
+    if (grown <= lists.count) return false;
+    std::unique_ptr<uint32_t[]> larger = Unset<uint32_t>(grown);
+    if (!larger) return false;
+    memcpy(larger.get(), lists.vertices.get(), (size_t)lists.count * sizeof(uint32_t));
+    lists.vertices = std::move(larger);
+    lists.capacity = grown;
+  }
+  lists.vertices[lists.count++] = vertex;
+  return true;
+}
+
+// Walks each piece's faces once, listing every vertex the piece uses the first time it does.
 template <class F, class T, class P>
 template <class Record>
-DravickPlanResult DravickSplitPlan<F, T, P>::CountVertexUse(const Record* records,
-                                                             int vertexCount, VertexUse& use) {
-  if (vertexCount >= INT_MAX) return DravickPlanResult::kOutOfMemory;
-  use.vertexCount = vertexCount;
-  use.entryStart = Ints(vertexCount + 1);
-  use.scratch = Ints(vertexCount);
-  use.pieceVertexCount = Ints(pieceCount);
-  use.nextNumber = Ints(pieceCount);
-  if (!use.entryStart || !use.scratch || !use.pieceVertexCount || !use.nextNumber)
-    return DravickPlanResult::kOutOfMemory;
-  // entryStart[v + 1] counts the pieces of vertex v for now.
+DravickPlanResult DravickSplitPlan<F, T, P>::CollectVertices(const Record* records, int count,
+                                                              VertexLists& lists) {
+  uint32_t* listedBy = perVertex.get();  // the last piece (+ 1) that listed each vertex
+  std::fill_n(listedBy, count, 0u);
+  lists.pieceStart = Ints(pieceCount + 1);
+  // Most meshes give each vertex to one piece, and a few to two or more: room for that, grown
+  // when the pieces share more.
+  long long room = (long long)count + count / 4 + 16;
+  lists.capacity = room < INT_MAX ? (int)room : INT_MAX;
+  lists.vertices = Unset<uint32_t>(lists.capacity);
+  if (!lists.pieceStart || !lists.vertices) return DravickPlanResult::kOutOfMemory;
   for (int piece = 0; piece < pieceCount; piece++) {
     for (int k = pieceFaceStart[piece]; k < pieceFaceStart[piece + 1]; k++) {
       const Record& record = records[plannedFaces[k]];
       for (int corner = 0; corner < 3; corner++) {
-        int v = (int)Corner(record, corner);
-        if (use.scratch[v] == piece + 1) continue;
-        use.scratch[v] = piece + 1;
-        use.entryStart[v + 1]++;
-        use.pieceVertexCount[piece]++;
+        uint32_t v = Corner(record, corner);
+        if (listedBy[v] == (uint32_t)piece + 1) continue;
+        listedBy[v] = (uint32_t)piece + 1;
+        if (!Append(lists, v)) return DravickPlanResult::kOutOfMemory;
       }
     }
+    lists.pieceStart[piece + 1] = lists.count;
+    int length = lists.count - lists.pieceStart[piece];
+    if (length > lists.longestList) lists.longestList = length;
   }
-  for (int v = 0; v < vertexCount; v++) use.entryStart[v + 1] += use.entryStart[v];
-  int entryCount = use.entryStart[vertexCount];
-  use.entryPiece = Ints(entryCount);
-  use.entryNumber = Ints(entryCount);
-  if (!use.entryPiece || !use.entryNumber) return DravickPlanResult::kOutOfMemory;
   return DravickPlanResult::kOk;
+}
+
+// Ascending order. A short list is sorted in place; a long one by its digits, 11 bits at a time,
+// in as many passes as the vertex count needs, so that a piece of n vertices costs a few passes
+// over n whatever their order.
+template <class F, class T, class P>
+void DravickSplitPlan<F, T, P>::SortVertices(uint32_t* list, uint32_t* spare, int count,
+                                             int vertexCount) {
+  const int kShortList = 256;
+  if (count < kShortList) {
+    std::sort(list, list + count);
+    return;
+  }
+  const int kDigitBits = 11;
+  const uint32_t kDigitMask = (1u << kDigitBits) - 1;
+  uint32_t* from = list;
+  uint32_t* to = spare;
+  for (int shift = 0; shift < 32 && ((uint32_t)(vertexCount - 1) >> shift) != 0;
+       shift += kDigitBits) {
+    int start[(1 << kDigitBits) + 1] = {};
+    for (int i = 0; i < count; i++) start[((from[i] >> shift) & kDigitMask) + 1]++;
+    for (uint32_t digit = 0; digit < kDigitMask + 1; digit++) start[digit + 1] += start[digit];
+    for (int i = 0; i < count; i++) to[start[(from[i] >> shift) & kDigitMask]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != list) memcpy(list, from, (size_t)count * sizeof(uint32_t));
 }
 
 template <class F, class T, class P>
 void DravickSplitPlan<F, T, P>::FillPieces(const Source& source, const Piece* pieces) {
-  FillVertexUse(
-      source.faces, source.positions, vertices, pieces,
-      [](const Piece& piece) { return piece.faces; },
-      [](const Piece& piece) { return piece.positions; });
-  if (!hasTextureFaces) return;
-  FillVertexUse(
-      source.textureFaces, source.textureVertices, textureVertices, pieces,
-      [](const Piece& piece) { return piece.faces ? piece.textureFaces : nullptr; },
-      [](const Piece& piece) { return piece.textureVertices; });
+  for (int piece = 0; piece < pieceCount; piece++) {
+    const Piece& arrays = pieces[piece];
+    if (!arrays.faces) continue;  // a piece that is not made
+    FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions);
+    if (hasTextureFaces)
+      FillPiece(piece, source.textureFaces, source.textureVertices, textureVertices,
+                arrays.textureFaces, arrays.textureVertices);
+  }
 }
 
-// Three steps: the pieces' records are copied with each corner naming the entry of its vertex
-// and piece; the entries, walked in ascending vertex order, number each piece's vertices and
-// copy their positions; the corners then take their entries' numbers.
+// The piece's vertices in ascending source order are its own, numbered from 0; its records are
+// the source's, their corners renumbered.
 template <class F, class T, class P>
-template <class Record, class PieceRecords, class PiecePositions>
-void DravickSplitPlan<F, T, P>::FillVertexUse(const Record* records, const P* positions,
-                                              VertexUse& use, const Piece* pieces,
-                                              PieceRecords recordsOf, PiecePositions positionsOf) {
-  for (int v = 0; v < use.vertexCount; v++) use.scratch[v] = use.entryStart[v];
-  for (int piece = 0; piece < pieceCount; piece++) {
-    int first = pieceFaceStart[piece];
-    Record* pieceRecords = recordsOf(pieces[piece]);
-    for (int k = first; k < pieceFaceStart[piece + 1]; k++) {
-      Record record = records[plannedFaces[k]];
-      for (int corner = 0; corner < 3; corner++) {
-        // A vertex's entries come in ascending piece order, so the piece's entry, if it has one
-        // yet, is the vertex's last.
-        int v = (int)Corner(record, corner);
-        int next = use.scratch[v];
-        int entry = next - 1;
-        if (next == use.entryStart[v] || use.entryPiece[entry] != piece) {
-          entry = next;
-          use.entryPiece[entry] = piece;
-          use.scratch[v] = next + 1;
-        }
-        SetCorner(record, corner, (uint32_t)entry);
-      }
-      if (pieceRecords) pieceRecords[k - first] = record;
-    }
+template <class Record>
+void DravickSplitPlan<F, T, P>::FillPiece(int piece, const Record* records, const P* positions,
+                                          VertexLists& lists, Record* pieceRecords,
+                                          P* piecePositions) {
+  uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
+  int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
+  SortVertices(list, spareList.get(), count, LargerVertexCount());
+  uint32_t* indexInPiece = perVertex.get();
+  for (int i = 0; i < count; i++) {
+    indexInPiece[list[i]] = (uint32_t)i;
+    piecePositions[i] = positions[list[i]];
   }
-
-  for (int piece = 0; piece < pieceCount; piece++) use.nextNumber[piece] = 0;
-  for (int v = 0; v < use.vertexCount; v++) {
-    for (int entry = use.entryStart[v]; entry < use.entryStart[v + 1]; entry++) {
-      int piece = use.entryPiece[entry];
-      int number = use.nextNumber[piece]++;
-      use.entryNumber[entry] = number;
-      if (recordsOf(pieces[piece])) positionsOf(pieces[piece])[number] = positions[v];
-    }
-  }
-
-  for (int piece = 0; piece < pieceCount; piece++) {
-    Record* pieceRecords = recordsOf(pieces[piece]);
-    if (!pieceRecords) continue;
-    int faceCount = pieceFaceStart[piece + 1] - pieceFaceStart[piece];
-    for (int k = 0; k < faceCount; k++)
-      for (int corner = 0; corner < 3; corner++)
-        SetCorner(pieceRecords[k], corner,
-                  (uint32_t)use.entryNumber[Corner(pieceRecords[k], corner)]);
+  const int first = pieceFaceStart[piece];
+  const int faceCount = pieceFaceStart[piece + 1] - first;
+  for (int k = 0; k < faceCount; k++) {
+    Record record = records[plannedFaces[first + k]];
+    for (int corner = 0; corner < 3; corner++)
+      SetCorner(record, corner, indexInPiece[Corner(record, corner)]);
+    pieceRecords[k] = record;
   }
 }

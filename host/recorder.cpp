@@ -16,7 +16,14 @@ HostCallRecorder::HostCallRecorder() { SetHostCallSink(RecordFromSdk, this); }
 
 HostCallRecorder::~HostCallRecorder() { SetHostCallSink(nullptr, nullptr); }
 
+void HostCallRecorder::SetRecording(bool on) {
+  recording = on;
+  // Without a sink the SDK does not even put its calls into words.
+  SetHostCallSink(on ? RecordFromSdk : nullptr, on ? this : nullptr);
+}
+
 void HostCallRecorder::Record(const char* name, const char* argumentFormat, ...) {
+  if (!recording) return;
   char arguments[1024];
   va_list list;
   va_start(list, argumentFormat);

@@ -19,10 +19,16 @@ class HostCallRecorder {
   HostCallRecorder(const HostCallRecorder&) = delete;
   HostCallRecorder& operator=(const HostCallRecorder&) = delete;
 
-  void Record(const char* name) { calls.push_back(HostCall{name, ""}); }
+  void Record(const char* name) {
+    if (recording) calls.push_back(HostCall{name, ""});
+  }
   void Record(const char* name, const char* argumentFormat, ...)
       __attribute__((format(printf, 3, 4)));
   void Clear() { calls.clear(); }
+  // Recording costs time per call; a benchmark that needs no record turns it off.
+  void SetRecording(bool on);
+  // Whether calls are recorded: arguments that take time to put in words need not be.
+  bool IsRecording() const { return recording; }
 
   const std::vector<HostCall>& Calls() const { return calls; }
   // "Name(arguments)" of every call, or of the calls with one of these names, in order.
@@ -32,4 +38,5 @@ class HostCallRecorder {
 
  private:
   std::vector<HostCall> calls;
+  bool recording = true;
 };

@@ -44,7 +44,8 @@ Matrix3 HostNode::GetNodeTM(TimeValue t, Interval* valid) {
 }
 
 void HostNode::SetNodeTM(TimeValue t, Matrix3& tm) {
-  Recorder().Record("SetNodeTM", "node=%s t=%d tm=%s", name.c_str(), t, MatrixText(tm).c_str());
+  if (Recorder().IsRecording())
+    Recorder().Record("SetNodeTM", "node=%s t=%d tm=%s", name.c_str(), t, MatrixText(tm).c_str());
   nodeTM = tm;
 }
 
@@ -67,7 +68,8 @@ void HostNode::SetMtl(Mtl* newMaterial) {
 }
 
 void HostNode::SetObjOffsetPos(Point3 p) {
-  Recorder().Record("SetObjOffsetPos", "node=%s pos=%s", name.c_str(), PointText(p).c_str());
+  if (Recorder().IsRecording())
+    Recorder().Record("SetObjOffsetPos", "node=%s pos=%s", name.c_str(), PointText(p).c_str());
   offsetPosition = p;
 }
 
@@ -77,8 +79,9 @@ void HostNode::SetObjOffsetRot(Quat q) {
 }
 
 void HostNode::SetObjOffsetScale(ScaleValue sv) {
-  Recorder().Record("SetObjOffsetScale", "node=%s scale=%s axes=%g %g %g %g", name.c_str(),
-                    PointText(sv.s).c_str(), sv.q.x, sv.q.y, sv.q.z, sv.q.w);
+  if (Recorder().IsRecording())
+    Recorder().Record("SetObjOffsetScale", "node=%s scale=%s axes=%g %g %g %g", name.c_str(),
+                      PointText(sv.s).c_str(), sv.q.x, sv.q.y, sv.q.z, sv.q.w);
   offsetScale = sv;
 }
 

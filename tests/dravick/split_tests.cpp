@@ -48,19 +48,19 @@ Mesh SharedVerticesMesh(bool textured) {
 }
 
 // A larger mesh with faces naming vertices at random, some vertices unused, and material IDs
-// spread over the whole 16-bit range, a few at and past 4096.
-Mesh ScatteredMesh() {
+// drawn from `ids`: every piece's vertices come in a scattered order.
+Mesh ScatteredMesh(int vertexCount, int faceCount, const std::vector<MtlID>& ids) {
   unsigned state = 12345;
   auto next = [&state](unsigned range) {
     state = state * 1103515245u + 12345u;
     return (state >> 8) % range;
   };
-  const MtlID ids[] = {0, 1, 3, 255, 256, 4095, 4096, 9000, 65535};
-  const int vertexCount = 200, textureVertexCount = 150;
+  const int textureVertexCount = vertexCount * 3 / 4;
   std::vector<TestFace> faces;
   std::vector<TVFace> textureFaces;
-  for (int f = 0; f < 600; f++) {
-    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount), ids[next(9)]});
+  for (int f = 0; f < faceCount; f++) {
+    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount),
+                     ids[next((unsigned)ids.size())]});
     textureFaces.push_back(
         TVFace(next(textureVertexCount), next(textureVertexCount), next(textureVertexCount)));
   }
@@ -68,6 +68,9 @@ Mesh ScatteredMesh() {
   AddTextureFaces(mesh, textureVertexCount, textureFaces);
   return mesh;
 }
+
+// IDs spread over the whole 16-bit range, a few at and past 4096.
+const std::vector<MtlID> kSpreadIds = {0, 1, 3, 255, 256, 4095, 4096, 9000, 65535};
 
 // The faces of `mesh` whose material ID is `id`.
 std::vector<int> FacesWithId(const Mesh& mesh, int id) {
@@ -105,9 +108,13 @@ TEST_F(DravickSplitTest, PiecesEqualThePlainStepByStepSplit) {
     const char* name;
     Mesh mesh;
   };
+  // The scattered meshes' pieces hold lists of every length the split sorts: short ones, long
+  // ones of vertices below 2048, and long ones of higher vertices.
   const Row rows[] = {{"Shared", SharedVerticesMesh(true)},
                       {"Untextured", SharedVerticesMesh(false)},
-                      {"Scattered", ScatteredMesh()}};
+                      {"Scattered", ScatteredMesh(200, 600, kSpreadIds)},
+                      {"Scattered1500", ScatteredMesh(1500, 1200, {2, 7})},
+                      {"Scattered9000", ScatteredMesh(9000, 4000, {0, 1, 5000})}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     host.scene.ClearSelection();
