@@ -7,7 +7,7 @@ WINERUN = tools/winerun
 # Each build folder has its own Wine prefix, so that two builds can test at once.
 export WINERUN_HOME = $(abspath $(BUILD_DIR))/wine
 
-.PHONY: all deps build test check demo bench dist clean
+.PHONY: all deps build test check check-native demo bench dist clean
 
 all: build
 
@@ -30,6 +30,11 @@ test: build
 check: deps
 	@tools/check-format
 
+# The Windows-free code built natively with clang under the sanitizers, its tests, and each fuzzer
+# for FUZZ_SECONDS (default 20) seconds.
+check-native: deps
+	@tools/check-native
+
 demo: build
 	mkdir -p out/demo
 	$(WINERUN) $(BUILD_DIR)/bin/plughost.exe demo out/demo </dev/null
@@ -43,4 +48,4 @@ dist: build
 	cp $(BUILD_DIR)/bin/plugins/* $(BUILD_DIR)/bin/hostsdk.dll dist/plugins/
 
 clean:
-	rm -rf $(BUILD_DIR) dist out
+	rm -rf $(BUILD_DIR) build-native dist out

@@ -1,6 +1,8 @@
 #include "hostsdk/debug.h"
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,7 +17,9 @@ void DebugPrint(const char* format, ...) {
   va_end(list);
   // The host's record receives every line; the system's debug output only matters to a debugger,
   // and costs tens of microseconds a line under Wine.
+#ifdef _WIN32
   if (IsDebuggerPresent()) OutputDebugStringA(line);
+#endif
   RecordCall("DebugPrint", "%s", line);
 }
 

@@ -3,6 +3,7 @@
 #include "allocation.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

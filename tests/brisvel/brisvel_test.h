@@ -6,9 +6,9 @@
 #include <string>
 
 #include "host_test.h"
+#include "tile_cases.h"
 
 // A screen rectangle: left, top, right, bottom.
-typedef std::array<long, 4> Box;
 
 // The screen rectangle of a window, as GetWindowRect gives it; all -1 when it has none.
 Box WindowBox(HWND window);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "frame_color_cases.h"
 #include "quillan_fixture.h"
 
 using ::testing::ElementsAre;
@@ -27,28 +28,7 @@ class QuillanRenderTest : public QuillanTest {
 };
 
 TEST_F(QuillanRenderTest, EachFrameTakesItsStepTowardTheEndColor) {
-  struct Row {
-    int start, end, count, current, expected;
-    const char* why;
-  };
-  const Row rows[] = {
-      {2000, 1000, 3, 0, 2000, "frame 0 is the start"},
-      {2000, 1000, 3, 1, 1667, "a falling step truncates toward zero: -333"},
-      {2000, 1000, 3, 2, 1334, ""},
-      {1000, 2000, 3, 1, 1333, "a rising step truncates toward zero: 333"},
-      {1000, 2000, 3, 2, 1666, "the end is reached only at frame count"},
-      {0, 65535, 2, 1, 32767, ""},
-      {700, 700, 5, 4, 700, "equal channels: step 0"},
-      {100, 900, 1, 0, 100, "count 1: frame 0 is the start"},
-      {100, 900, 0, 3, 100, "count 0: every frame takes the start"},
-      {100, 900, -4, 2, 100, "a negative count: every frame takes the start"},
-      {1000, 2000, 3, 5, 2000, "past the range: clamped to the end"},
-      {2000, 1000, 3, 4, 1000, "past the range, falling: clamped to the end"},
-      {1000, 2000, 3, -1, 1000, "before the range: clamped to the start"},
-      {0, 65535, 2, 3, 65535, "no wrap to the low 16 bits of 98301"},
-      {0, 65535, 2, 2147483647, 65535, "the largest frame number"},
-  };
-  for (const Row& row : rows) {
+  for (const FrameColorCase& row : kFrameColorCases) {
     SetColors({(WORD)row.start, 0, 500, 0}, {(WORD)row.end, 0, 500, 0});
     MakeSource(2, 1, kImage);
     EXPECT_TRUE(RenderFrame(row.current, row.count));

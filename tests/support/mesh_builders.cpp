@@ -1,5 +1,7 @@
 #include "mesh_builders.h"
 
+#include <cstddef>
+
 Mesh MakeMesh(const std::vector<Point3>& vertices, const std::vector<TestFace>& faces) {
   Mesh mesh;
   mesh.setNumVerts((int)vertices.size());

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "scene_chunks.h"
-#include "temp_files.h"
 
 Bytes LeafChunk(uint16_t id, const Bytes& payload) {
   uint32_t length = (uint32_t)(payload.size() + kChunkHeaderSize);
@@ -61,6 +63,6 @@ std::string Hex(const Bytes& bytes) {
 }
 
 Bytes FileBytes(const std::string& path) {
-  std::string text = ReadTextFile(path);
-  return Bytes(text.begin(), text.end());
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

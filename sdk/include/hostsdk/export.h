@@ -2,7 +2,9 @@
 // hostsdk.dll is built with HOSTSDK_BUILD; plug-ins and the host import from it.
 #pragma once
 
-#ifdef HOSTSDK_BUILD
+#if !defined(_WIN32)
+#define HOSTSDK_API  // the native build links the SDK's sources in
+#elif defined(HOSTSDK_BUILD)
 #define HOSTSDK_API __declspec(dllexport)
 #else
 #define HOSTSDK_API __declspec(dllimport)

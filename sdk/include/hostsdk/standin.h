@@ -4,7 +4,10 @@
 #pragma once
 
 #include "export.h"
-#include "interface.h"
+#include "geometry.h"
+#include "types.h"
+
+class Interface;
 
 // Receives every SDK call that is recorded: the call's name and its arguments as text.
 typedef void (*HostCallSink)(void* context, const char* call, const char* arguments);

@@ -1,7 +1,7 @@
 // Basic host types: time, class identities, reference messages and part masks, result codes.
 #pragma once
 
-#include <windows.h>
+#include "system_types.h"
 
 #include "export.h"
 

@@ -1,0 +1,128 @@
+// The Windows-free passes of the plug-ins, built natively under AddressSanitizer and
+// UndefinedBehaviorSanitizer: corvane's border pass, quillan's frame colour and brisvel's tiles,
+// fed the same tables as the tests that drive the real libraries.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "brisvel_tile.h"
+#include "corvane_border_pass.h"
+#include "frame_color_cases.h"
+#include "quillan_frame_color.h"
+#include "tile_cases.h"
+
+namespace {
+// A face record of the shape the border pass reads.
+struct PlainFace {
+  uint32_t v[3];
+  uint16_t id;
+  uint16_t getMatID() const { return id; }
+};
+
+std::vector<int> Marked(const CorvaneMarkBits& bits) {
+  std::vector<int> marked;
+  bits.ForEachMarked([&marked](int i) { marked.push_back(i); });
+  return marked;
+}
+}  // namespace
+
+TEST(BorderPass, MarksTheVerticesAndFacesWhereIdsMeet) {
+  struct Row {
+    const char* why;
+    std::vector<PlainFace> faces;
+    CorvaneIdRange range;
+    std::vector<int> vertices;
+    std::vector<int> marked;
+  };
+  const CorvaneIdRange all = {0, 99};
+  const Row rows[] = {
+      {"two triangles sharing the edge 1-2", {{{0, 1, 2}, 0}, {{2, 1, 3}, 1}}, all, {1, 2}, {1}},
+      {"the same, reversed: the first face seen keeps its ID", {{{2, 1, 3}, 1}, {{0, 1, 2}, 0}},
+       all, {1, 2}, {1}},
+      {"one ID", {{{0, 1, 2}, 4}, {{2, 1, 3}, 4}}, all, {}, {}},
+      {"faces outside the range take no part", {{{0, 1, 2}, 0}, {{2, 1, 3}, 150}}, all, {}, {}},
+      {"a range of IDs 1 to 4", {{{0, 1, 2}, 0}, {{2, 1, 3}, 1}}, {1, 4}, {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    CorvaneBorderMarks marks;
+    CorvanePresentIds ids;
+    ASSERT_EQ(FindBorderVertices(row.faces.data(), (int)row.faces.size(), 4, row.range, marks, ids),
+              CorvaneBorderResult::kOk);
+    EXPECT_EQ(Marked(marks.vertices), row.vertices);
+    EXPECT_EQ(Marked(marks.faces), row.marked);
+  }
+}
+
+TEST(BorderPass, CountsIdsBeyondTheSetAsOneMoreId) {
+  struct Row {
+    std::vector<uint16_t> ids;
+    int distinct;
+  };
+  const Row rows[] = {{{0, 5000}, 2}, {{5000, 6000}, 1}, {{4095, 4096}, 2}, {{7, 7, 7}, 1}};
+  for (const Row& row : rows) {
+    std::vector<PlainFace> faces;
+    for (uint16_t id : row.ids) faces.push_back({{0, 1, 2}, id});
+    CorvaneBorderMarks marks;
+    CorvanePresentIds present;
+    ASSERT_EQ(FindBorderVertices(faces.data(), (int)faces.size(), 3, CorvaneIdRange{0, 4095}, marks,
+                                 present),
+              CorvaneBorderResult::kOk);
+    EXPECT_EQ(present.DistinctCount(), row.distinct);
+  }
+}
+
+TEST(BorderPass, RefusesIndicesPastTheVerticesAndBadCounts) {
+  const PlainFace atCount[] = {{{0, 1, 2}, 0}, {{1, 2, 3}, 1}};
+  const PlainFace farPast[] = {{{0, 0xFFFFFFFFu, 2}, 5000}};
+  CorvaneBorderMarks marks;
+  CorvanePresentIds ids;
+  const CorvaneIdRange range = {0, 99};
+  EXPECT_EQ(FindBorderVertices(atCount, 2, 3, range, marks, ids),
+            CorvaneBorderResult::kBadVertexIndex);
+  EXPECT_EQ(FindBorderVertices(farPast, 1, 3, range, marks, ids),
+            CorvaneBorderResult::kBadVertexIndex)
+      << "a face beyond the range is checked too";
+  EXPECT_EQ(FindBorderVertices(atCount, -1, 3, range, marks, ids),
+            CorvaneBorderResult::kBadVertexIndex);
+  EXPECT_EQ(FindBorderVertices(static_cast<const PlainFace*>(nullptr), 2, 3, range, marks, ids),
+            CorvaneBorderResult::kBadVertexIndex);
+  EXPECT_EQ(FindBorderVertices(static_cast<const PlainFace*>(nullptr), 0, 0, range, marks, ids),
+            CorvaneBorderResult::kOk);
+}
+
+TEST(FrameColor, EveryCaseOfTheFill) {
+  for (const FrameColorCase& row : kFrameColorCases) {
+    int step = QuillanFrameStep(row.start, row.end, row.count);
+    EXPECT_EQ(QuillanFrameValue(row.start, row.end, step, row.current), row.expected)
+        << row.start << " to " << row.end << ", frame " << row.current << " of " << row.count
+        << ": " << row.why;
+  }
+}
+
+TEST(Tiles, EveryButtonOnEveryPanel) {
+  for (const TileRow& row : kTileRows) {
+    for (int button : {row.listenerButton, row.editorButton}) {
+      BrisvelScriptWindow window;
+      const BrisvelTile* tile = BrisvelTileOfButton(button, window);
+      ASSERT_NE(tile, nullptr) << button;
+      EXPECT_EQ(window, button == row.listenerButton ? BrisvelScriptWindow::kListener
+                                                      : BrisvelScriptWindow::kEditor);
+      BrisvelRect reference = {(int)row.panel[0], (int)row.panel[1], (int)row.panel[2],
+                               (int)row.panel[3]};
+      BrisvelPlacement placement;
+      ASSERT_EQ(BrisvelTilePlace(*tile, reference, placement), BrisvelTileResult::kOk);
+      Box placed = {{placement.x, placement.y, placement.x + placement.width,
+                     placement.y + placement.height}};
+      EXPECT_EQ(placed, row.tile) << "button " << button;
+    }
+  }
+  BrisvelScriptWindow window;
+  EXPECT_EQ(BrisvelTileOfButton(IDC_LISTENER_TRIGHT + 1, window), nullptr) << "the gap's ids";
+  const BrisvelRect huge = {-2000000000, 0, 2000000000, 10};
+  BrisvelPlacement untouched = {1, 2, 3, 4};
+  EXPECT_EQ(BrisvelTilePlace(*BrisvelTileOfButton(IDC_EDITOR_MAX, window), huge, untouched),
+            BrisvelTileResult::kReferenceTooLarge);
+  EXPECT_EQ(untouched.width, 3);
+}

@@ -1,0 +1,86 @@
+// dravick's split plan on the SDK's own mesh, built natively under the sanitizers: its pieces
+// against the plain step-by-step split, and the inconsistent meshes it refuses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dravick_split_plan.h"
+#include "hostsdk/mesh.h"
+#include "mesh_builders.h"
+#include "split_reference.h"
+
+namespace {
+typedef DravickSplitPlan<Face, TVFace, Point3> Plan;
+
+Plan::Source SourceOf(const Mesh& mesh) {
+  bool textured = mesh.getNumTVFaces() > 0;
+  return {mesh.numFaces,  mesh.faces,    mesh.numVerts,
+          mesh.verts,     textured ? mesh.numTVerts : 0,
+          textured ? mesh.tVerts : nullptr, textured ? mesh.tvFace : nullptr};
+}
+
+// Random corners over `vertexCount` vertices, IDs from `ids`, texture faces over 3/4 as many.
+Mesh Scattered(int vertexCount, int faceCount, const std::vector<MtlID>& ids) {
+  unsigned state = 777;
+  auto next = [&state](unsigned range) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % range;
+  };
+  int textureVertexCount = vertexCount * 3 / 4;
+  std::vector<TestFace> faces;
+  std::vector<TVFace> textureFaces;
+  for (int f = 0; f < faceCount; f++) {
+    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount),
+                     ids[next((unsigned)ids.size())]});
+    textureFaces.push_back(
+        TVFace(next(textureVertexCount), next(textureVertexCount), next(textureVertexCount)));
+  }
+  Mesh mesh = MakeMesh(vertexCount, faces);
+  AddTextureFaces(mesh, textureVertexCount, textureFaces);
+  return mesh;
+}
+}  // namespace
+
+TEST(SplitPlan, PiecesEqualThePlainSplit) {
+  const Mesh meshes[] = {Scattered(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
+                         Scattered(1500, 1200, {2, 7}), Scattered(9000, 4000, {0, 1, 5000}),
+                         MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}})};
+  for (const Mesh& mesh : meshes) {
+    std::vector<ReferencePiece> expected = ReferenceSplit(mesh, "n");
+    Plan plan;
+    Plan::Source source = SourceOf(mesh);
+    ASSERT_EQ(plan.Build(source), DravickPlanResult::kOk);
+    ASSERT_EQ(plan.PieceCount(), (int)expected.size());
+    std::vector<Mesh> pieces(plan.PieceCount());
+    std::vector<Plan::Piece> arrays(plan.PieceCount());
+    for (int i = 0; i < plan.PieceCount(); i++) {
+      DravickPieceSize size = plan.PieceSize(i);
+      EXPECT_EQ(size.materialId, expected[i].materialId);
+      ASSERT_TRUE(pieces[i].setNumVerts(size.vertexCount) && pieces[i].setNumFaces(size.faceCount));
+      if (size.textureVertexCount > 0)
+        ASSERT_TRUE(pieces[i].setNumTVerts(size.textureVertexCount) &&
+                    pieces[i].setNumTVFaces(size.faceCount));
+      arrays[i] = {pieces[i].faces, pieces[i].verts, pieces[i].tvFace, pieces[i].tVerts};
+    }
+    plan.FillPieces(source, arrays.data());
+    for (int i = 0; i < plan.PieceCount(); i++) ExpectMeshIsPiece(pieces[i], expected[i]);
+  }
+}
+
+TEST(SplitPlan, RefusesInconsistentMeshes) {
+  Mesh cornerAtCount = MakeMesh(3, {{0, 1, 2, 0}, {1, 2, 3, 1}});
+  Mesh cornerBeyondTheSet = MakeMesh(3, {{0, 1, 2, 0}, {0, 1, 9, 5000}});
+  Mesh textureAtCount = MakeMesh(3, {{0, 1, 2, 0}, {2, 1, 0, 1}});
+  AddTextureFaces(textureAtCount, 3, {{0, 1, 2}, {2, 3, 0}});
+  for (const Mesh* mesh : {&cornerAtCount, &cornerBeyondTheSet, &textureAtCount}) {
+    Plan plan;
+    EXPECT_EQ(plan.Build(SourceOf(*mesh)), DravickPlanResult::kInconsistentMesh);
+  }
+  Plan plan;
+  Plan::Source negative = SourceOf(cornerAtCount);
+  negative.vertexCount = -1;
+  EXPECT_EQ(plan.Build(negative), DravickPlanResult::kInconsistentMesh);
+  Plan::Source missing = SourceOf(cornerAtCount);
+  missing.faces = nullptr;
+  EXPECT_EQ(plan.Build(missing), DravickPlanResult::kInconsistentMesh);
+}
