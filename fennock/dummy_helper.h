@@ -4,6 +4,8 @@
 
 #include "hostsdk/object.h"
 
+class GraphicsWindow;
+
 class DummyHelper : public HelperObject {
  public:
   DummyHelper();  // from the class defaults
@@ -13,14 +15,14 @@ class DummyHelper : public HelperObject {
   SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
   void DeleteThis() override { delete this; }
 
-  int suspendSnap;         // non-zero while the mouse creates the object
-  int objectType;          // 1 sphere; every other value a cube
+  int suspendSnap;  // non-zero while the mouse creates the object
+  int objectType;   // 1 sphere; every other value a cube
   int showBoundingObject;
   int showAxisTripod;
-  float edgeLength;        // cube edge, sphere diameter
-  float axisLength;        // tripod arrows, before the screen scaling
+  float edgeLength;  // cube edge, sphere diameter
+  float axisLength;  // tripod arrows, before the screen scaling
   int extDispFlags;
-  Point3 objectColor;      // red, green, blue in 0..1
+  Point3 objectColor;  // red, green, blue in 0..1
 
   // The class defaults that new objects start from; they follow the user's last settings.
   static int defaultShowBoundingObject;
@@ -28,4 +30,27 @@ class DummyHelper : public HelperObject {
   static int defaultObjectType;
   static Point3 defaultObjectColor;
   static void ResetClassDefaults();
+
+  // Viewport display, picking, snapping and bounding boxes: dummy_helper_display.cpp,
+  // dummy_helper_pick.cpp and dummy_helper_box.cpp.
+  int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+  int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p,
+              ViewExp* vpt) override;
+  void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
+  void SetExtendedDisplay(int flags) override;
+  void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+  void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+
+ private:
+  // The routines behind them. Each sets the transform it draws in; the tripod's size follows
+  // the viewport's screen scale at the object's position (ScreenScale).
+  static float ScreenScale(ViewExp* vpt, const Matrix3& tm);
+  void DrawBoundingObject(GraphicsWindow* gw, const Matrix3& tm, float size, bool selected,
+                          bool frozen);
+  static void DrawCube(GraphicsWindow* gw, float size);
+  static void DrawSphere(GraphicsWindow* gw, float size);
+  static void DrawAxisTripod(ViewExp* vpt, const Matrix3& tm, float length);
+  static void DrawAxisArrow(GraphicsWindow* gw, const Point3& v);
+  static void DrawAxisLabel(GraphicsWindow* gw, const Point3& at, const char* letter);
+  Box3 BuildHelperBox(ViewExp* vpt, const Matrix3& tm, bool toObjectSpace);
 };

@@ -10,7 +10,11 @@ std::string ExecutableFolder() {
 
 std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
 
-Host::Host() : scene(recorder), ip(recorder, scene, windows), utilityPanel(recorder) {}
+Host::Host()
+    : scene(recorder),
+      viewports(windows.ViewPanel(), scene),
+      ip(recorder, scene, windows, viewports),
+      utilityPanel(recorder) {}
 
 Host::~Host() {
   // Plug-in objects and pages go while their libraries are still loaded.

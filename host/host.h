@@ -11,6 +11,7 @@
 #include "plugin_loader.h"
 #include "recorder.h"
 #include "scene.h"
+#include "viewport_panel.h"
 
 // The folder of the running program, and the build's plug-in folder beside it.
 std::string ExecutableFolder();
@@ -47,6 +48,7 @@ class Host {
   PluginLoader plugins;
   HostWindows windows;
   Scene scene;
+  ViewportPanel viewports;  // the four viewports of the view panel
   HostInterface ip;
   HostUtilityPanel utilityPanel;
 
