@@ -81,8 +81,8 @@ void DummyHelper::DrawCube(GraphicsWindow* gw, float size) {
 void DummyHelper::DrawSphere(GraphicsWindow* gw, float size) {
   float r = 0.5f * size;
   Point3 circleXY[kSpherePoints], circleYZ[kSpherePoints], circleXZ[kSpherePoints];
-  // volatile: the x87 unit would otherwise keep the running sum in extended precision, and the
-  // angles would no longer be the float sums (SphereTest.SeventeenthPointIsTheFloatSum).
+  // volatile keeps the running sum a 32-bit float: the x87 unit may otherwise carry it from step
+  // to step in extended precision (DisplayTest.SphereSeventeenthPointIsTheFloatSum).
   volatile float angle = 0.0f;
   for (int k = 0; k < kSpherePoints; k++) {
     float a = angle;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host_font.h"
 #include "recorder.h"
 
 namespace {
@@ -22,12 +23,12 @@ std::string PointText(const Point3& p) {
 }
 
 // A screen coordinate rounded to its pixel, as transPoint gives it.
-double Pixel(double coordinate) { return std::floor(coordinate + 0.5); }
+double Pixel(double coordinate) { return NearestPixel(coordinate); }
 
 int LimitedInt(double value) {
   if (!(value > GW_OFF_SCREEN)) return GW_OFF_SCREEN;
   if (!(value < -GW_OFF_SCREEN)) return -GW_OFF_SCREEN;
-  return (int)value;
+  return FloorToInt(value);
 }
 
 HitRegion NoRegion() {
@@ -155,7 +156,7 @@ void HostGraphicsWindow::text(Point3* xyz, const char* s) {
   double x = Pixel(screen.x), y = Pixel(screen.y);
   int length = (int)strnlen(s, 4096);
   if (Picking()) {
-    if (length > 0) PickBox(x, y, x + TextPixelWidth(length) - 1, y + HOST_FONT_GLYPH_HEIGHT - 1);
+    if (length > 0) PickBox(x, y, x + TextPixelWidth(length) - 1, y + kHostFontGlyphRows - 1);
     return;
   }
   canvas.Text(LimitedInt(x), LimitedInt(y), screen.depth, s, PackColor(colours[TEXT_COLOR]),

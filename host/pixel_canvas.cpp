@@ -6,31 +6,11 @@
 #include <new>
 
 #include "host_font.h"
+#include "hostsdk/graphics.h"
 #include "png_file.h"
 
 namespace {
 const float kFarthest = FLT_MAX;
-const int kFontCellWidth = 6;
-const int kFontGlyphWidth = 5;
-
-// Marker types as hostsdk/graphics.h numbers them.
-enum MarkerShape {
-  kPointMarker = 0,
-  kHollowBoxMarker = 1,
-  kPlusSignMarker = 2,
-  kAsteriskMarker = 3,
-  kXMarker = 4,
-  kBigBoxMarker = 5,
-  kCircleMarker = 6,
-};
-
-// A pixel coordinate as an int, for positions far outside the picture too.
-int PixelIndex(double coordinate) {
-  const double kLimit = 1 << 28;
-  if (!(coordinate > -kLimit)) return -(1 << 28);
-  if (!(coordinate < kLimit)) return 1 << 28;
-  return (int)std::floor(coordinate + 0.5);
-}
 
 // Cuts the parameter range [t0, t1] of p + t d to the side where p + t d <= limit (or >= with
 // a negative d and limit): one step of Liang and Barsky's clipping.
@@ -57,10 +37,17 @@ CanvasVertex Between(const CanvasVertex& a, const CanvasVertex& b, double t) {
 }
 }  // namespace
 
+int NearestPixel(double coordinate) {
+  const double kLimit = 1 << 28;
+  if (!(coordinate > -kLimit)) return -(1 << 28);
+  if (!(coordinate < kLimit)) return 1 << 28;
+  return FloorToInt(coordinate + 0.5);
+}
+
 uint8_t ColorByte(float component) {
   if (!(component > 0.0f)) return 0;
   if (component >= 1.0f) return 255;
-  return (uint8_t)(component * 255.0f + 0.5f);
+  return (uint8_t)FloorToInt(component * 255.0f + 0.5f);  // trunc, as the value is positive
 }
 
 uint32_t PackColor(const Point3& rgb) {
@@ -69,17 +56,17 @@ uint32_t PackColor(const Point3& rgb) {
 
 int MarkerHalfSize(int markerType) {
   switch (markerType) {
-    case kHollowBoxMarker:
-    case kPlusSignMarker:
-    case kAsteriskMarker:
-    case kXMarker:
-    case kCircleMarker: return 3;
-    case kBigBoxMarker: return 5;
+    case HOLLOW_BOX_MRKR:
+    case PLUS_SIGN_MRKR:
+    case ASTERISK_MRKR:
+    case X_MRKR:
+    case CIRCLE_MRKR: return 3;
+    case BIG_BOX_MRKR: return 5;
     default: return 0;
   }
 }
 
-int TextPixelWidth(int length) { return length > 0 ? length * kFontCellWidth - 1 : 0; }
+int TextPixelWidth(int length) { return length > 0 ? length * kHostFontCellWidth - 1 : 0; }
 
 bool PixelCanvas::Resize(int newWidth, int newHeight) {
   if (newWidth < 1 || newWidth > kMaxSide || newHeight < 1 || newHeight > kMaxSide) return false;
@@ -130,14 +117,15 @@ void PixelCanvas::Line(const CanvasVertex& a, const CanvasVertex& b, bool depthT
     return;
   CanvasVertex from = t0 > 0.0 ? Between(a, b, t0) : a;
   CanvasVertex to = t1 < 1.0 ? Between(a, b, t1) : b;
-  int x0 = PixelIndex(from.x), y0 = PixelIndex(from.y);
-  int x1 = PixelIndex(to.x), y1 = PixelIndex(to.y);
+  int x0 = NearestPixel(from.x), y0 = NearestPixel(from.y);
+  int x1 = NearestPixel(to.x), y1 = NearestPixel(to.y);
   int stepsX = std::abs(x1 - x0), stepsY = std::abs(y1 - y0);
   int steps = stepsX > stepsY ? stepsX : stepsY;
   int signX = x1 > x0 ? 1 : -1, signY = y1 > y0 ? 1 : -1;
   bool solid = from.colour == to.colour;
   uint32_t solidColour = PackColor(from.colour);
-  // Bresenham's walk along the longer axis, with the error term of the shorter one.
+  // Bresenham's walk along the longer axis, with the error term of the shorter one. Depth and
+  // colour are taken at each step's own fraction of the way: summed steps would drift.
   int error = (stepsX > stepsY ? stepsX : -stepsY) / 2;
   int x = x0, y = y0;
   for (int i = 0; i <= steps; i++) {
@@ -161,11 +149,11 @@ void PixelCanvas::Line(const CanvasVertex& a, const CanvasVertex& b, bool depthT
 void PixelCanvas::Text(int x, int y, double depth, const char* text, uint32_t colour,
                        bool depthTest) {
   if (!text || y >= height || y + kHostFontGlyphRows <= 0) return;
-  for (int cellX = x; *text && cellX < width; text++, cellX += kFontCellWidth) {
-    if (cellX + kFontGlyphWidth <= 0) continue;
+  for (int cellX = x; *text && cellX < width; text++, cellX += kHostFontCellWidth) {
+    if (cellX + kHostFontGlyphWidth <= 0) continue;
     const uint8_t* rows = HostFontGlyph(*text);
     for (int row = 0; row < kHostFontGlyphRows; row++)
-      for (int column = 0; column < kFontGlyphWidth; column++)
+      for (int column = 0; column < kHostFontGlyphWidth; column++)
         if (rows[row] & (0x10 >> column)) Plot(cellX + column, y + row, depth, colour, depthTest);
   }
 }
@@ -179,12 +167,12 @@ void PixelCanvas::Marker(int x, int y, double depth, int markerType, uint32_t co
       bool on = false;
       bool edge = std::abs(dx) == h || std::abs(dy) == h;
       switch (markerType) {
-        case kHollowBoxMarker:
-        case kBigBoxMarker: on = edge; break;
-        case kPlusSignMarker: on = dx == 0 || dy == 0; break;
-        case kAsteriskMarker: on = dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy); break;
-        case kXMarker: on = std::abs(dx) == std::abs(dy); break;
-        case kCircleMarker: {
+        case HOLLOW_BOX_MRKR:
+        case BIG_BOX_MRKR: on = edge; break;
+        case PLUS_SIGN_MRKR: on = dx == 0 || dy == 0; break;
+        case ASTERISK_MRKR: on = dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy); break;
+        case X_MRKR: on = std::abs(dx) == std::abs(dy); break;
+        case CIRCLE_MRKR: {
           // The pixels whose centres lie within half a pixel of the circle.
           double distance = std::sqrt((double)(dx * dx + dy * dy));
           on = std::fabs(distance - h) < 0.5;

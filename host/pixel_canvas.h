@@ -17,6 +17,16 @@ inline int RedOf(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
 inline int GreenOf(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
 inline int BlueOf(uint32_t pixel) { return pixel & 0xFF; }
 
+// floor(x), exact for |x| below 2^31 in every rounding mode, without the x87 control-word
+// changes that std::floor and float-to-int casts make (they cost more than a short line's pixels).
+inline int FloorToInt(double x) {
+  long n = __builtin_lrint(x);
+  return n > x ? (int)n - 1 : (int)n;
+}
+// The pixel nearest to a screen coordinate, halves up (floor(x + 0.5)); coordinates beyond
+// +-2^28 (and NaN) are limited to that.
+int NearestPixel(double coordinate);
+
 // Half the side of a marker's square in pixels (the shapes are in hostsdk/graphics.h).
 int MarkerHalfSize(int markerType);
 // The width in pixels of a text of `length` characters in the host's small font.

@@ -72,6 +72,7 @@ class HostNode : public INode {
   bool frozen = false;
   bool deleted = false;
   Point3 wireColor = Point3(0.3f, 0.65f, 0.9f);
+  bool selected = false;  // kept by the scene with its selection, so that Selected() is quick
 };
 
 class Scene {
@@ -93,7 +94,7 @@ class Scene {
   const std::vector<HostNode*>& Selection() const { return selection; }
   void Select(HostNode* node);
   void Deselect(HostNode* node);
-  void ClearSelection() { selection.clear(); }
+  void ClearSelection();
   bool IsSelected(const HostNode* node) const;
 
   TimeValue time = 0;

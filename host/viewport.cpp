@@ -38,7 +38,7 @@ Object* ShownObject(HostNode* node, TimeValue t) {
   return object ? object->Eval(t).obj : nullptr;
 }
 
-int Rounded(double value) { return (int)std::floor(value + 0.5); }
+int Rounded(double value) { return NearestPixel(value); }
 
 double SnapToSpacing(double value, double spacing) {
   return std::floor(value / spacing + 0.5) * spacing;

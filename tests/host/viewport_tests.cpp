@@ -114,6 +114,13 @@ TEST_F(ViewportTest, LinesAreClippedToThePicture) {
   // A diagonal from one corner out past the other steps through the pixels inside only.
   Line(gw, AtPixel(0, 0), AtPixel(1000, 1000));
   EXPECT_EQ(CountPixels(viewport.Picture(), 0xFFFFFF), 200 + 199);
+  // A clipped line keeps its colours where they were along it: black at pixel -50, blue at 100,
+  // so a third of the way at the picture's edge (within a step of the rounded ends).
+  Point3 colours[2] = {Point3(0, 0, 0), Point3(0, 0, 1)};
+  Point3 across[2] = {AtPixel(-50, 150), AtPixel(100, 150)};
+  gw.polyline(2, across, colours, 0, nullptr);
+  EXPECT_NEAR(BlueOf(viewport.Picture().At(0, 150)), 85, 2);
+  EXPECT_EQ(viewport.Picture().At(100, 150), 0x0000FFu);
 }
 
 TEST_F(ViewportTest, PolylineFollowsClosedAndEdgeFlags) {

@@ -78,12 +78,10 @@ enum MarkerType {
   CIRCLE_MRKR = 6,
 };
 
-// The host's small font: every character is a 5 x 7 pixel glyph in a cell of 6 pixels, the
-// top-left pixel of the first glyph at the text's screen point. Characters outside printable
-// ASCII draw as a hollow box. In pick mode a text is its rectangle of 6n - 1 by 7 pixels.
-const int HOST_FONT_CELL_WIDTH = 6;
-const int HOST_FONT_GLYPH_WIDTH = 5;
-const int HOST_FONT_GLYPH_HEIGHT = 7;
+// Texts are drawn in the host's small font: every character is a 5 x 7 pixel glyph in a cell of 6
+// pixels, the top-left pixel of the first glyph at the text's screen point. Characters outside
+// printable ASCII draw as a hollow box. In pick mode a text of n characters is its rectangle of
+// 6n - 1 by 7 pixels.
 
 // What transPoint gives for a point that has no screen point.
 const int GW_OFF_SCREEN = -1000000;
