@@ -47,7 +47,8 @@ double SnapToSpacing(double value, double spacing) {
 
 HostViewport::HostViewport(Scene& hostScene, ViewKind kind, int width, int height, float zoom)
     : scene(hostScene) {
-  graphics.SetView(ViewProjection(kind, width, height, zoom));
+  if (!graphics.SetView(ViewProjection(kind, width, height, zoom)))
+    graphics.SetView(ViewProjection(kind, 1, 1, zoom));
 }
 
 bool HostViewport::SetSize(int width, int height) {

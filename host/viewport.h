@@ -35,6 +35,9 @@ struct NodeBoxes {
 
 class HostViewport : public ViewExp {
  public:
+  // A view of `scene`. A size the picture cannot have (a side outside 1..PixelCanvas::kMaxSide,
+  // or no memory) gives a viewport of 1 x 1 pixel, and a zoom that is not positive and finite a
+  // zoom of 1: callers that take sizes from outside check them first (or read Projection()).
   HostViewport(Scene& scene, ViewKind kind, int width, int height, float zoom = 1.0f);
   HostViewport(const HostViewport&) = delete;
   HostViewport& operator=(const HostViewport&) = delete;

@@ -234,3 +234,12 @@ TEST_F(DisplayTest, SphereSeventeenthPointIsTheFloatSum) {
   // Point 8 is at the float sum 3.14159250 (8 x step would be 3.14159274): sin gives 1.5100e-7.
   EXPECT_NEAR(points[8].y, 1000.0 * 1.509958e-7, 1e-4);
 }
+
+TEST_F(DisplayTest, ObjectTypeTwoDrawsExactlyTheCube) {
+  HostNode* node = AddHelper("Helper", Point3(1, 2, 3));
+  std::vector<std::string> cube = RecordRedraw(viewport);
+  HelperOf(node).objectType = 2;
+  EXPECT_EQ(RecordRedraw(viewport), cube);
+  HelperOf(node).objectType = 1;
+  EXPECT_NE(RecordRedraw(viewport), cube);
+}

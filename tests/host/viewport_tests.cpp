@@ -497,3 +497,15 @@ TEST_F(ViewportTest, ViewPanelLaysTheViewportsOutAgainWhenResized) {
   EXPECT_EQ(corner.x, panelClient.right) << "the Perspective viewport ends at the panel's edge";
   EXPECT_EQ(corner.y, panelClient.bottom);
 }
+
+TEST_F(ViewportTest, SizesThePictureCannotHaveAreRefused) {
+  HostViewport huge(host.scene, ViewKind::Front, 100000, 50, 2.0f);
+  EXPECT_EQ(huge.Projection().Kind(), ViewKind::Front);
+  EXPECT_EQ(huge.Picture().Width(), 1);
+  EXPECT_FALSE(viewport.SetSize(0, 10));
+  EXPECT_FALSE(viewport.SetSize(10, PixelCanvas::kMaxSide + 1));
+  EXPECT_EQ(viewport.Picture().Width(), 200) << "the refused size changed nothing";
+  ASSERT_TRUE(viewport.SetSize(31, 17));
+  viewport.Redraw(0);
+  EXPECT_EQ(viewport.Picture().Height(), 17);
+}

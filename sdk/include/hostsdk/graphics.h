@@ -17,7 +17,9 @@
 //                 set, and it then hides what comes later behind it. Without the bit a primitive
 //                 is drawn over everything and leaves the depths as they were.
 //   GW_PICK       pick mode: nothing is drawn; every primitive is tested against the hit region.
-// The host starts every node's Display and HitTest with GW_WIREFRAME | GW_ILLUM | GW_Z_BUFFER.
+// The host starts every node's Display, HitTest and Snap with these limits set to
+// GW_WIREFRAME | GW_ILLUM | GW_Z_BUFFER, the identity transform, and the node's wire colour as
+// line and text colour.
 const DWORD GW_WIREFRAME = 0x1;
 const DWORD GW_ILLUM = 0x2;
 const DWORD GW_Z_BUFFER = 0x20;

@@ -67,11 +67,13 @@ class ViewExp {
   // keeps its drawn size whatever the zoom.
   virtual float GetScreenScaleFactor(const Point3 worldPoint) = 0;
   // The world point under screen point `in` on the construction plane, or on the xy plane of
-  // `plane2d` (plane to world) when one is given and the view does not look along it. With grid
-  // snapping on, the point moves to the nearest grid point of that plane (grid spacing 10 world
-  // units unless set otherwise); with object snapping on, an object's snap point within the snap
-  // strength wins over the plane (SnapInfo, SNAP_IN_PLANE in flags keeps to the plane). `out`
-  // receives the screen point of the result; `in` and `out` may be the same point.
+  // `plane2d` (plane to world) when one is given and the view does not look along it. Grid and
+  // object snapping are settings of the host, both off at start. With grid snapping on, the point
+  // moves to the nearest grid point of that plane (grid spacing 10 world units unless set
+  // otherwise). With object snapping on, the best snap point that the objects offer within the
+  // snap strength (8 pixels unless set otherwise) comes first: every object's Snap is asked with a
+  // record of vertex priority 1 on the construction plane and `flags` (SNAP_IN_PLANE keeps to
+  // the plane). `out` receives the screen point of the result; `in` and `out` may be the same.
   virtual Point3 SnapPoint(const IPoint2& in, IPoint2& out, Matrix3* plane2d = nullptr,
                            DWORD flags = 0) = 0;
   // As SnapPoint, and marks the result on the viewport in UI_COLOR_SNAP_PREVIEW with a plus sign
