@@ -26,13 +26,8 @@ void DummyHelper::ResetClassDefaults() {
 
 // FIXME: saving, creation and the rollup are not written yet.
 DummyHelper::DummyHelper()
-    : suspendSnap(0),
-      objectType(defaultObjectType),
-      showBoundingObject(defaultShowBoundingObject),
-      showAxisTripod(1),
-      edgeLength(defaultEdgeLength),
-      axisLength(kAxisLength),
-      extDispFlags(0),
+    : suspendSnap(0), objectType(defaultObjectType), showBoundingObject(defaultShowBoundingObject),
+      showAxisTripod(1), edgeLength(defaultEdgeLength), axisLength(kAxisLength), extDispFlags(0),
       objectColor(defaultObjectColor) {}
 
 void DummyHelper::GetClassName(CStr& s) { s = LoadModuleString(IDS_CLASS_NAME); }

@@ -15,14 +15,14 @@ class DummyHelper : public HelperObject {
   SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
   void DeleteThis() override { delete this; }
 
-  int suspendSnap;  // non-zero while the mouse creates the object
-  int objectType;   // 1 sphere; every other value a cube
+  int suspendSnap;         // non-zero while the mouse creates the object
+  int objectType;          // 1 sphere; every other value a cube
   int showBoundingObject;
   int showAxisTripod;
-  float edgeLength;  // cube edge, sphere diameter
-  float axisLength;  // tripod arrows, before the screen scaling
+  float edgeLength;        // cube edge, sphere diameter
+  float axisLength;        // tripod arrows, before the screen scaling
   int extDispFlags;
-  Point3 objectColor;  // red, green, blue in 0..1
+  Point3 objectColor;      // red, green, blue in 0..1
 
   // The class defaults that new objects start from; they follow the user's last settings.
   static int defaultShowBoundingObject;
