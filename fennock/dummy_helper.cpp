@@ -24,7 +24,7 @@ void DummyHelper::ResetClassDefaults() {
   defaultObjectColor = kInitialObjectColor;
 }
 
-// FIXME: saving, creation and the rollup are not written yet.
+// FIXME: display, hit testing, snapping, saving, creation and the rollup are not written yet.
 DummyHelper::DummyHelper()
     : suspendSnap(0), objectType(defaultObjectType), showBoundingObject(defaultShowBoundingObject),
       showAxisTripod(1), edgeLength(defaultEdgeLength), axisLength(kAxisLength), extDispFlags(0),

@@ -50,11 +50,11 @@ bool HostGraphicsWindow::SetView(const ViewProjection& newView) {
   return true;
 }
 
-void HostGraphicsWindow::ResetState(const Point3& colour) {
+void HostGraphicsWindow::ResetState(const Point3& color) {
   transform.IdentityMatrix();
   limits = kDefaultRndLimits;
-  colours[LINE_COLOR] = colour;
-  colours[TEXT_COLOR] = colour;
+  colors[LINE_COLOR] = color;
+  colors[TEXT_COLOR] = color;
 }
 
 void HostGraphicsWindow::setTransform(const Matrix3& objectToWorld) {
@@ -76,23 +76,23 @@ void HostGraphicsWindow::setColor(ColorType which, float r, float g, float b) {
   setColor(which, Point3(r, g, b));
 }
 
-void HostGraphicsWindow::setColor(ColorType which, Point3 colour) {
+void HostGraphicsWindow::setColor(ColorType which, Point3 color) {
   bool known = which >= 0 && which < kColorSlotCount;
   if (recorder) {
     std::string slot = known ? kColorSlotNames[which] : "slot" + std::to_string((int)which);
-    recorder->RecordText("setColor", slot + " " + PointText(colour));
+    recorder->RecordText("setColor", slot + " " + PointText(color));
   }
-  if (known) colours[which] = colour;
+  if (known) colors[which] = color;
 }
 
 bool HostGraphicsWindow::ScreenOf(const Point3& point, ScreenPoint& screen) const {
   return view.Project(point * transform, screen);
 }
 
-bool HostGraphicsWindow::Segment(const Point3& a, const Point3& b, const Point3& colourA,
-                                 const Point3& colourB, bool& inside) {
+bool HostGraphicsWindow::Segment(const Point3& a, const Point3& b, const Point3& colorA,
+                                 const Point3& colorB, bool& inside) {
   Point3 cameraA = view.ToCamera(a * transform), cameraB = view.ToCamera(b * transform);
-  Point3 shownA = colourA, shownB = colourB;
+  Point3 shownA = colorA, shownB = colorB;
   if (view.IsPerspective()) {
     // Keep the part in front of the near plane.
     double nearDepth = view.NearDepth();
@@ -106,15 +106,15 @@ bool HostGraphicsWindow::Segment(const Point3& a, const Point3& b, const Point3&
       double t = (nearDepth - cameraA.z) / ((double)cameraB.z - cameraA.z);
       Point3 cut = cameraA + (cameraB - cameraA) * (float)t;
       cut.z = (float)nearDepth;
-      Point3 cutColour = colourA + (colourB - colourA) * (float)t;
+      Point3 cutColor = colorA + (colorB - colorA) * (float)t;
       // The float cut may land a hair short of the plane; nudge it in front.
       if (!(cut.z > nearDepth)) cut.z = std::nextafter((float)nearDepth, HUGE_VALF);
       if (!aInFront) {
         cameraA = cut;
-        shownA = cutColour;
+        shownA = cutColor;
       } else {
         cameraB = cut;
-        shownB = cutColour;
+        shownB = cutColor;
       }
     }
   }
@@ -137,10 +137,10 @@ void HostGraphicsWindow::polyline(int count, Point3* xyz, Point3* rgb, int close
   for (int i = 0; i < lineCount; i++) {
     if (edgeFlags && !edgeFlags[i]) continue;
     int j = (i + 1) % count;
-    Point3 colourA = rgb ? rgb[i] : colours[LINE_COLOR];
-    Point3 colourB = rgb ? rgb[j] : colours[LINE_COLOR];
+    Point3 colorA = rgb ? rgb[i] : colors[LINE_COLOR];
+    Point3 colorB = rgb ? rgb[j] : colors[LINE_COLOR];
     anyLine = true;
-    if (Segment(xyz[i], xyz[j], colourA, colourB, inside)) touches = true;
+    if (Segment(xyz[i], xyz[j], colorA, colorB, inside)) touches = true;
   }
   if (!Picking() || !anyLine) return;
   if (region.WantsInside() ? inside : touches) hit = true;
@@ -159,7 +159,7 @@ void HostGraphicsWindow::text(Point3* xyz, const char* s) {
     if (length > 0) PickBox(x, y, x + TextPixelWidth(length) - 1, y + kHostFontGlyphRows - 1);
     return;
   }
-  canvas.Text(LimitedInt(x), LimitedInt(y), screen.depth, s, PackColor(colours[TEXT_COLOR]),
+  canvas.Text(LimitedInt(x), LimitedInt(y), screen.depth, s, PackColor(colors[TEXT_COLOR]),
               DepthTest());
 }
 
@@ -175,7 +175,7 @@ void HostGraphicsWindow::marker(Point3* xyz, MarkerType type) {
     PickBox(x - h, y - h, x + h, y + h);
     return;
   }
-  canvas.Marker(LimitedInt(x), LimitedInt(y), screen.depth, type, PackColor(colours[LINE_COLOR]),
+  canvas.Marker(LimitedInt(x), LimitedInt(y), screen.depth, type, PackColor(colors[LINE_COLOR]),
                 DepthTest());
 }
 

@@ -28,7 +28,7 @@ class HostGraphicsWindow : public GraphicsWindow {
 
   // The state the host gives every node before its Display or HitTest: the identity transform,
   // kDefaultRndLimits, and `colour` as line and text colour. Not recorded.
-  void ResetState(const Point3& colour);
+  void ResetState(const Point3& color);
 
   // While `recorder` is set, every call that changes the window's state or draws is recorded in
   // order, with its arguments ("polyline", "setColor", ...; numbers as %.9g); reads are not.
@@ -39,7 +39,7 @@ class HostGraphicsWindow : public GraphicsWindow {
   DWORD getRndLimits() override { return limits; }
   void setRndLimits(DWORD newLimits) override;
   void setColor(ColorType which, float r, float g, float b) override;
-  void setColor(ColorType which, Point3 colour) override;
+  void setColor(ColorType which, Point3 color) override;
   void polyline(int count, Point3* xyz, Point3* rgb, int closed, int* edgeFlags) override;
   void text(Point3* xyz, const char* s) override;
   void marker(Point3* xyz, MarkerType type) override;
@@ -55,7 +55,7 @@ class HostGraphicsWindow : public GraphicsWindow {
   bool ScreenOf(const Point3& point, ScreenPoint& screen) const;
   // One line of a polyline, drawn or tested. `inside` is cleared unless the whole line lies
   // inside a window region; returns whether it touches the region.
-  bool Segment(const Point3& a, const Point3& b, const Point3& colourA, const Point3& colourB,
+  bool Segment(const Point3& a, const Point3& b, const Point3& colorA, const Point3& colorB,
                bool& inside);
   // Raises the hit code for a box of pixels, as the region wants it.
   void PickBox(double left, double top, double right, double bottom);
@@ -67,7 +67,7 @@ class HostGraphicsWindow : public GraphicsWindow {
   PixelCanvas canvas;
   Matrix3 transform;
   DWORD limits = kDefaultRndLimits;
-  Point3 colours[4];
+  Point3 colors[4];
   PickRegion region;
   bool hit = false;
 };

@@ -10,11 +10,11 @@ bool FaceIsSound(const Mesh& mesh, const Face& face) {
 }
 
 // The colours of the face's corners; false when the mesh has none for one of them.
-bool CornerColors(const Mesh& mesh, int f, Point3 colours[3]) {
+bool CornerColors(const Mesh& mesh, int f, Point3 colors[3]) {
   for (int corner = 0; corner < 3; corner++) {
     DWORD index = mesh.vcFace ? mesh.vcFace[f].t[corner] : mesh.faces[f].v[corner];
     if (index >= (DWORD)mesh.numCVerts) return false;
-    colours[corner] = mesh.vertCol[index];
+    colors[corner] = mesh.vertCol[index];
   }
   return true;
 }
@@ -27,18 +27,18 @@ bool MeshHasVertexColors(const Mesh& mesh) {
 }
 
 void DrawMeshWires(GraphicsWindow& gw, const Mesh& mesh, bool vertexColors) {
-  bool coloured = vertexColors && MeshHasVertexColors(mesh);
+  bool colored = vertexColors && MeshHasVertexColors(mesh);
   for (int f = 0; f < mesh.numFaces; f++) {
     const Face& face = mesh.faces[f];
     if (!FaceIsSound(mesh, face)) continue;
     Point3 corners[3];
-    bool faceColoured = coloured && CornerColors(mesh, f, corners);
+    bool faceColored = colored && CornerColors(mesh, f, corners);
     for (int edge = 0; edge < 3; edge++) {
       if (!(face.flags & kEdgeBits[edge])) continue;
       int next = (edge + 1) % 3;
       Point3 ends[2] = {mesh.verts[face.v[edge]], mesh.verts[face.v[next]]};
-      Point3 endColours[2] = {corners[edge], corners[next]};
-      gw.polyline(2, ends, faceColoured ? endColours : nullptr, 0, nullptr);
+      Point3 endColors[2] = {corners[edge], corners[next]};
+      gw.polyline(2, ends, faceColored ? endColors : nullptr, 0, nullptr);
     }
   }
 }

@@ -22,7 +22,7 @@ PickRegion::PickRegion(const HitRegion& region) {
     case CIRCLE_RGN:
       shape = Shape::Circle;
       wantsInside = region.crossing == 0;
-      centreX = region.pt.x, centreY = region.pt.y;
+      centerX = region.pt.x, centerY = region.pt.y;
       radius = (region.radius > 0 ? region.radius : 0) + e;
       break;
     default: break;
@@ -32,7 +32,7 @@ PickRegion::PickRegion(const HitRegion& region) {
 bool PickRegion::PointInside(double x, double y) const {
   switch (shape) {
     case Shape::Rectangle: return x >= left && x <= right && y >= top && y <= bottom;
-    case Shape::Circle: return std::hypot(x - centreX, y - centreY) <= radius;
+    case Shape::Circle: return std::hypot(x - centerX, y - centerY) <= radius;
     default: return false;
   }
 }
@@ -62,9 +62,9 @@ bool PickRegion::SegmentTouches(double x0, double y0, double x1, double y1) cons
     case Shape::Circle: {
       double lengthSquared = dx * dx + dy * dy;
       double t =
-          lengthSquared > 0.0 ? ((centreX - x0) * dx + (centreY - y0) * dy) / lengthSquared : 0.0;
+          lengthSquared > 0.0 ? ((centerX - x0) * dx + (centerY - y0) * dy) / lengthSquared : 0.0;
       t = std::min(1.0, std::max(0.0, t));
-      return std::hypot(x0 + t * dx - centreX, y0 + t * dy - centreY) <= radius;
+      return std::hypot(x0 + t * dx - centerX, y0 + t * dy - centerY) <= radius;
     }
     default: return false;
   }
@@ -76,9 +76,9 @@ bool PickRegion::BoxTouches(double boxLeft, double boxTop, double boxRight,
     case Shape::Rectangle:
       return boxLeft <= right && boxRight >= left && boxTop <= bottom && boxBottom >= top;
     case Shape::Circle: {
-      double nearestX = std::min(boxRight, std::max(boxLeft, centreX));
-      double nearestY = std::min(boxBottom, std::max(boxTop, centreY));
-      return std::hypot(nearestX - centreX, nearestY - centreY) <= radius;
+      double nearestX = std::min(boxRight, std::max(boxLeft, centerX));
+      double nearestY = std::min(boxBottom, std::max(boxTop, centerY));
+      return std::hypot(nearestX - centerX, nearestY - centerY) <= radius;
     }
     default: return false;
   }

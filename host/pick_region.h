@@ -22,5 +22,5 @@ class PickRegion {
   Shape shape = Shape::None;
   bool wantsInside = false;
   double left = 0, top = 0, right = 0, bottom = 0;  // the rectangle
-  double centreX = 0, centreY = 0, radius = 0;      // the circle
+  double centerX = 0, centerY = 0, radius = 0;      // the circle
 };

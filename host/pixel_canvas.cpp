@@ -32,7 +32,7 @@ CanvasVertex Between(const CanvasVertex& a, const CanvasVertex& b, double t) {
   v.x = a.x + (b.x - a.x) * t;
   v.y = a.y + (b.y - a.y) * t;
   v.depth = a.depth + (b.depth - a.depth) * t;
-  v.colour = a.colour + (b.colour - a.colour) * (float)t;
+  v.color = a.color + (b.color - a.color) * (float)t;
   return v;
 }
 }  // namespace
@@ -85,8 +85,8 @@ bool PixelCanvas::Resize(int newWidth, int newHeight) {
   return true;
 }
 
-void PixelCanvas::Clear(uint32_t colour) {
-  std::fill(pixels.begin(), pixels.end(), colour);
+void PixelCanvas::Clear(uint32_t color) {
+  std::fill(pixels.begin(), pixels.end(), color);
   std::fill(depths.begin(), depths.end(), kFarthest);
   kept.clear();
 }
@@ -96,14 +96,14 @@ uint32_t PixelCanvas::At(int x, int y) const {
   return pixels[(size_t)y * width + x];
 }
 
-void PixelCanvas::Plot(int x, int y, double depth, uint32_t colour, bool depthTest) {
+void PixelCanvas::Plot(int x, int y, double depth, uint32_t color, bool depthTest) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   size_t i = (size_t)y * width + x;
   if (depthTest) {
     if (depth > depths[i]) return;
     depths[i] = (float)depth;
   }
-  pixels[i] = colour;
+  pixels[i] = color;
 }
 
 void PixelCanvas::Line(const CanvasVertex& a, const CanvasVertex& b, bool depthTest) {
@@ -122,8 +122,8 @@ void PixelCanvas::Line(const CanvasVertex& a, const CanvasVertex& b, bool depthT
   int stepsX = std::abs(x1 - x0), stepsY = std::abs(y1 - y0);
   int steps = stepsX > stepsY ? stepsX : stepsY;
   int signX = x1 > x0 ? 1 : -1, signY = y1 > y0 ? 1 : -1;
-  bool solid = from.colour == to.colour;
-  uint32_t solidColour = PackColor(from.colour);
+  bool solid = from.color == to.color;
+  uint32_t solidColor = PackColor(from.color);
   // Bresenham's walk along the longer axis, with the error term of the shorter one. Depth and
   // colour are taken at each step's own fraction of the way: summed steps would drift.
   int error = (stepsX > stepsY ? stepsX : -stepsY) / 2;
@@ -131,9 +131,9 @@ void PixelCanvas::Line(const CanvasVertex& a, const CanvasVertex& b, bool depthT
   for (int i = 0; i <= steps; i++) {
     double t = steps ? (double)i / steps : 0.0;
     double depth = from.depth + (to.depth - from.depth) * t;
-    uint32_t colour =
-        solid ? solidColour : PackColor(from.colour + (to.colour - from.colour) * (float)t);
-    Plot(x, y, depth, colour, depthTest);
+    uint32_t color =
+        solid ? solidColor : PackColor(from.color + (to.color - from.color) * (float)t);
+    Plot(x, y, depth, color, depthTest);
     int before = error;
     if (before > -stepsX) {
       error -= stepsY;
@@ -146,7 +146,7 @@ void PixelCanvas::Line(const CanvasVertex& a, const CanvasVertex& b, bool depthT
   }
 }
 
-void PixelCanvas::Text(int x, int y, double depth, const char* text, uint32_t colour,
+void PixelCanvas::Text(int x, int y, double depth, const char* text, uint32_t color,
                        bool depthTest) {
   if (!text || y >= height || y + kHostFontGlyphRows <= 0) return;
   for (int cellX = x; *text && cellX < width; text++, cellX += kHostFontCellWidth) {
@@ -154,11 +154,11 @@ void PixelCanvas::Text(int x, int y, double depth, const char* text, uint32_t co
     const uint8_t* rows = HostFontGlyph(*text);
     for (int row = 0; row < kHostFontGlyphRows; row++)
       for (int column = 0; column < kHostFontGlyphWidth; column++)
-        if (rows[row] & (0x10 >> column)) Plot(cellX + column, y + row, depth, colour, depthTest);
+        if (rows[row] & (0x10 >> column)) Plot(cellX + column, y + row, depth, color, depthTest);
   }
 }
 
-void PixelCanvas::Marker(int x, int y, double depth, int markerType, uint32_t colour,
+void PixelCanvas::Marker(int x, int y, double depth, int markerType, uint32_t color,
                          bool depthTest) {
   int h = MarkerHalfSize(markerType);
   if (x + h < 0 || y + h < 0 || x - h >= width || y - h >= height) return;
@@ -180,7 +180,7 @@ void PixelCanvas::Marker(int x, int y, double depth, int markerType, uint32_t co
         }
         default: on = dx == 0 && dy == 0; break;
       }
-      if (on) Plot(x + dx, y + dy, depth, colour, depthTest);
+      if (on) Plot(x + dx, y + dy, depth, color, depthTest);
     }
   }
 }

@@ -36,7 +36,7 @@ int TextPixelWidth(int length);
 struct CanvasVertex {
   double x, y;   // pixels, not rounded
   double depth;  // world units along the view direction
-  Point3 colour;
+  Point3 color;
 };
 
 class PixelCanvas {
@@ -51,19 +51,19 @@ class PixelCanvas {
   const uint32_t* Pixels() const { return pixels.data(); }
 
   // Every pixel to `colour` and every depth to the farthest.
-  void Clear(uint32_t colour);
+  void Clear(uint32_t color);
   // The pixel at (x, y); 0 outside the picture.
   uint32_t At(int x, int y) const;
 
   // Every drawing call below: with depthTest a pixel is drawn only where its depth is not
   // farther than the depth there, which it then takes; without, it is drawn and the depth stays.
-  void Plot(int x, int y, double depth, uint32_t colour, bool depthTest);
+  void Plot(int x, int y, double depth, uint32_t color, bool depthTest);
   // A line between the pixels nearest to the ends, both ends drawn, colour and depth blended
   // along it; the part outside the picture is clipped away first.
   void Line(const CanvasVertex& a, const CanvasVertex& b, bool depthTest);
   // Text in the host's small font, the top-left pixel of its first glyph at (x, y).
-  void Text(int x, int y, double depth, const char* text, uint32_t colour, bool depthTest);
-  void Marker(int x, int y, double depth, int markerType, uint32_t colour, bool depthTest);
+  void Text(int x, int y, double depth, const char* text, uint32_t color, bool depthTest);
+  void Marker(int x, int y, double depth, int markerType, uint32_t color, bool depthTest);
 
   // Keeps the square of pixels within `halfSize` of (x, y) (whatever of it lies in the picture),
   // so that a mark drawn there can be taken away by RestoreKept; a second Keep replaces the first.

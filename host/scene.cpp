@@ -156,23 +156,16 @@ HostMaterial* Scene::AddMaterial(const std::string& name) {
 }
 
 void Scene::Select(HostNode* node) {
-  if (!node || node->IsDeleted() || node->selected) return;
-  node->selected = true;
-  selection.push_back(node);
+  if (node && !node->IsDeleted() && !IsSelected(node)) selection.push_back(node);
 }
 
 void Scene::Deselect(HostNode* node) {
-  if (!node || !node->selected) return;
-  node->selected = false;
   selection.erase(std::remove(selection.begin(), selection.end(), node), selection.end());
 }
 
-void Scene::ClearSelection() {
-  for (HostNode* node : selection) node->selected = false;
-  selection.clear();
+bool Scene::IsSelected(const HostNode* node) const {
+  return std::find(selection.begin(), selection.end(), node) != selection.end();
 }
-
-bool Scene::IsSelected(const HostNode* node) const { return node && node->selected; }
 
 void Scene::Remove(HostNode* node) {
   Deselect(node);

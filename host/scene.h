@@ -50,7 +50,7 @@ class HostNode : public INode {
   void SetFrozen(bool isFrozen) { frozen = isFrozen; }
   // The colour the viewports draw the node's wires in (red, green, blue in 0..1).
   Point3 WireColor() const { return wireColor; }
-  void SetWireColor(const Point3& colour) { wireColor = colour; }
+  void SetWireColor(const Point3& color) { wireColor = color; }
   void PlaceNodeTM(const Matrix3& tm) { nodeTM = tm; }
   void PlaceMaterial(Mtl* newMaterial) { material = newMaterial; }
   void PlaceObjectOffset(const Point3& p, const Quat& q, const ScaleValue& sv);
@@ -72,7 +72,6 @@ class HostNode : public INode {
   bool frozen = false;
   bool deleted = false;
   Point3 wireColor = Point3(0.3f, 0.65f, 0.9f);
-  bool selected = false;  // kept by the scene with its selection, so that Selected() is quick
 };
 
 class Scene {
@@ -94,7 +93,7 @@ class Scene {
   const std::vector<HostNode*>& Selection() const { return selection; }
   void Select(HostNode* node);
   void Deselect(HostNode* node);
-  void ClearSelection();
+  void ClearSelection() { selection.clear(); }
   bool IsSelected(const HostNode* node) const;
 
   TimeValue time = 0;

@@ -84,12 +84,12 @@ Point3 ViewProjection::ToCamera(const Point3& world) const {
 }
 
 ScreenPoint ViewProjection::ToScreen(const Point3& camera) const {
-  double centreX = width / 2, centreY = height / 2;
+  double centerX = width / 2, centerY = height / 2;
   if (!IsPerspective())
-    return ScreenPoint{centreX + camera.x / (double)zoom, centreY - camera.y / (double)zoom,
+    return ScreenPoint{centerX + camera.x / (double)zoom, centerY - camera.y / (double)zoom,
                        camera.z};
-  return ScreenPoint{centreX + focalPixels * camera.x / camera.z,
-                     centreY - focalPixels * camera.y / camera.z, camera.z};
+  return ScreenPoint{centerX + focalPixels * camera.x / camera.z,
+                     centerY - focalPixels * camera.y / camera.z, camera.z};
 }
 
 bool ViewProjection::Project(const Point3& world, ScreenPoint& screen) const {

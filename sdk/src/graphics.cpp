@@ -8,7 +8,7 @@ const double kMaxRadius = 1 << 28;
 
 struct UIColorEntry {
   int id;
-  Point3 colour;
+  Point3 color;
 };
 
 // The host's user-interface colours. Selected wire lines are white, frozen ones a cool grey that
@@ -49,6 +49,6 @@ void MakeHitRegion(HitRegion& region, int type, int crossing, int epsilon, IPoin
 
 Point3 GetUIColor(int id) {
   for (const UIColorEntry& entry : kUIColors)
-    if (entry.id == id) return entry.colour;
+    if (entry.id == id) return entry.color;
   return Point3();
 }

@@ -3,7 +3,7 @@
 // shows nothing.
 #include <gtest/gtest.h>
 
-#include "fennock_fixture.h"
+#include "viewport_fixture.h"
 
 namespace {
 // A view whose screen scale factor is zero, with the host's graphics window.
@@ -31,7 +31,7 @@ void ExpectBox(const Box3& box, const Point3& low, const Point3& high) {
 }
 }  // namespace
 
-class BoxTest : public FennockTest {};
+class BoxTest : public HelperViewportTest {};
 
 // Top views at several zooms; s is the screen scale 0.005 x 400 x zoom, a = 20 s the scaled axis
 // length, and the margin 10 / s.

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "fennock_fixture.h"
+#include "viewport_fixture.h"
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -45,7 +45,7 @@ std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
 }
 }  // namespace
 
-class DisplayTest : public FennockTest {
+class DisplayTest : public HelperViewportTest {
  protected:
   HostViewport viewport{host.scene, ViewKind::Top, 200, 200, 1.0f};
 };

@@ -3,17 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fennock_fixture.h"
+#include "viewport_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PickTest : public FennockTest {
+class PickTest : public HelperViewportTest {
  protected:
   // A 20-unit cube helper at the origin in a 200 x 200 top view at zoom 0.5: its outline is the
   // square (80, 80)-(120, 120), its tripod runs to (140, 100) and (100, 60).
   void SetUp() override {
-    FennockTest::SetUp();
+    HelperViewportTest::SetUp();
     helper = AddHelper("Helper", Point3());
   }
   std::vector<HostNode*> PickPoint(int x, int y) {
@@ -158,19 +158,19 @@ TEST_F(PickTest, FrozenHelpersAreNotPicked) {
 TEST_F(PickTest, ClicksInTheViewPanelSelectWhatWasHit) {
   HWND top = host.viewports.Window(0);
   const ViewProjection& view = host.viewports.Viewport(0).Projection();
-  int centreX = view.Width() / 2, centreY = view.Height() / 2;
+  int centerX = view.Width() / 2, centerY = view.Height() / 2;
   // Zoom 1: the cube's bottom edge lies 10 pixels below the centre.
   auto press = [&](int x0, int y0, int x1, int y1) {
     SendMessageA(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
     SendMessageA(top, WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
   };
-  press(centreX - 5, centreY + 10, centreX - 5, centreY + 11);
+  press(centerX - 5, centerY + 10, centerX - 5, centerY + 11);
   EXPECT_THAT(host.scene.Selection(), ElementsAre(helper));
   press(5, view.Height() - 5, 5, view.Height() - 5);
   EXPECT_THAT(host.scene.Selection(), IsEmpty());
-  press(centreX - 5, centreY + 5, centreX - 15, centreY - 5);  // right to left over the left edge
+  press(centerX - 5, centerY + 5, centerX - 15, centerY - 5);  // right to left over the left edge
   EXPECT_THAT(host.scene.Selection(), ElementsAre(helper));
-  press(centreX - 15, centreY - 5, centreX - 5, centreY + 5);  // the same as a window
+  press(centerX - 15, centerY - 5, centerX - 5, centerY + 5);  // the same as a window
   EXPECT_THAT(host.scene.Selection(), IsEmpty());
 }
 

@@ -1,9 +1,9 @@
 // The pixels of helpers that the host's viewports render.
 #include <gtest/gtest.h>
 
-#include "fennock_fixture.h"
+#include "viewport_fixture.h"
 
-class RenderTest : public FennockTest {
+class RenderTest : public HelperViewportTest {
  protected:
   uint32_t Background() const { return PackColor(GetUIColor(UI_COLOR_VIEWPORT_BACKGROUND)); }
   uint32_t Tripod() const { return PackColor(GetUIColor(UI_COLOR_FROZEN)); }

@@ -2,9 +2,9 @@
 // the host's priorities, in the snap plane when asked.
 #include <gtest/gtest.h>
 
-#include "fennock_fixture.h"
+#include "viewport_fixture.h"
 
-class SnapTest : public FennockTest {
+class SnapTest : public HelperViewportTest {
  protected:
   // A 200 x 200 top view at zoom 1: world (x, y) is at pixel (100 + x, 100 - y).
   HostViewport viewport{host.scene, ViewKind::Top, 200, 200, 1.0f};

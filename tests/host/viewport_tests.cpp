@@ -26,11 +26,11 @@ void Line(GraphicsWindow& gw, const Point3& a, const Point3& b) {
   gw.polyline(2, points, nullptr, 0, nullptr);
 }
 
-int CountPixels(const PixelCanvas& picture, uint32_t colour) {
+int CountPixels(const PixelCanvas& picture, uint32_t color) {
   int count = 0;
   for (int y = 0; y < picture.Height(); y++)
     for (int x = 0; x < picture.Width(); x++)
-      if (picture.At(x, y) == colour) count++;
+      if (picture.At(x, y) == color) count++;
   return count;
 }
 }  // namespace
@@ -116,9 +116,9 @@ TEST_F(ViewportTest, LinesAreClippedToThePicture) {
   EXPECT_EQ(CountPixels(viewport.Picture(), 0xFFFFFF), 200 + 199);
   // A clipped line keeps its colours where they were along it: black at pixel -50, blue at 100,
   // so a third of the way at the picture's edge (within a step of the rounded ends).
-  Point3 colours[2] = {Point3(0, 0, 0), Point3(0, 0, 1)};
+  Point3 colors[2] = {Point3(0, 0, 0), Point3(0, 0, 1)};
   Point3 across[2] = {AtPixel(-50, 150), AtPixel(100, 150)};
-  gw.polyline(2, across, colours, 0, nullptr);
+  gw.polyline(2, across, colors, 0, nullptr);
   EXPECT_NEAR(BlueOf(viewport.Picture().At(0, 150)), 85, 2);
   EXPECT_EQ(viewport.Picture().At(100, 150), 0x0000FFu);
 }
@@ -135,9 +135,9 @@ TEST_F(ViewportTest, PolylineFollowsClosedAndEdgeFlags) {
   EXPECT_EQ(viewport.Picture().At(20, 10), 0xFFFFFFu) << "line 0 hidden";
   EXPECT_EQ(viewport.Picture().At(30, 20), 0xFF0000u);
   EXPECT_EQ(viewport.Picture().At(10, 20), 0xFF0000u) << "the closing line is the last";
-  Point3 colours[2] = {Point3(0, 0, 0), Point3(0, 0, 1)};
+  Point3 colors[2] = {Point3(0, 0, 0), Point3(0, 0, 1)};
   Point3 ramp[2] = {AtPixel(100, 100), AtPixel(110, 100)};
-  gw.polyline(2, ramp, colours, 0, nullptr);
+  gw.polyline(2, ramp, colors, 0, nullptr);
   EXPECT_EQ(viewport.Picture().At(100, 100), 0x000000u);
   EXPECT_EQ(viewport.Picture().At(105, 100), 0x000080u) << "blended along the line";
   EXPECT_EQ(viewport.Picture().At(110, 100), 0x0000FFu);
@@ -154,15 +154,15 @@ TEST_F(ViewportTest, PerspectiveClipsLinesAtTheNearPlane) {
   Point3 right = Normalize(Point3(1, 1, 0));
   Line(window, Point3(0, 0, 0), Point3(5000, -5000, 5000) + right * 50.0f);
   const PixelCanvas& picture = persp.Picture();
-  int leftOfCentre = 0, rightOfCentre = 0;
+  int leftOfCenter = 0, rightOfCenter = 0;
   for (int y = 0; y < 200; y++)
     for (int x = 0; x < 200; x++) {
       if (picture.At(x, y) != 0xFFFFFF) continue;
-      if (x < 99) leftOfCentre++;
-      if (x > 101) rightOfCentre++;
+      if (x < 99) leftOfCenter++;
+      if (x > 101) rightOfCenter++;
     }
-  EXPECT_GT(rightOfCentre, 50);
-  EXPECT_EQ(leftOfCentre, 0);
+  EXPECT_GT(rightOfCenter, 50);
+  EXPECT_EQ(leftOfCenter, 0);
   EXPECT_GT(view.NearDepth(), 0.0);
 }
 
@@ -468,17 +468,17 @@ TEST_F(ViewportTest, ViewPanelShowsFourPaintedViewports) {
   node->SetWireColor(Point3(1, 1, 0));
   host.ip.RedrawViews(0, REDRAW_NORMAL, nullptr);
   const PixelCanvas& top = host.viewports.Viewport(0).Picture();
-  int centreX = top.Width() / 2, centreY = top.Height() / 2;
-  EXPECT_EQ(top.At(centreX, centreY - 40), 0xFFFF00u) << "the mesh's edge 0-1";
+  int centerX = top.Width() / 2, centerY = top.Height() / 2;
+  EXPECT_EQ(top.At(centerX, centerY - 40), 0xFFFF00u) << "the mesh's edge 0-1";
   EXPECT_EQ(top.At(4, 4), PackColor(GetUIColor(UI_COLOR_VIEWPORT_LABEL))) << "the T of Top";
   // What the screen shows of the window is its picture.
   HWND window = host.viewports.Window(0);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   HDC dc = GetDC(window);
-  EXPECT_EQ(GetPixel(dc, centreX, centreY - 40), RGB(255, 255, 0));
-  EXPECT_EQ(GetPixel(dc, centreX, centreY),
-            RGB(RedOf(top.At(centreX, centreY)), GreenOf(top.At(centreX, centreY)),
-                BlueOf(top.At(centreX, centreY))));
+  EXPECT_EQ(GetPixel(dc, centerX, centerY - 40), RGB(255, 255, 0));
+  EXPECT_EQ(GetPixel(dc, centerX, centerY),
+            RGB(RedOf(top.At(centerX, centerY)), GreenOf(top.At(centerX, centerY)),
+                BlueOf(top.At(centerX, centerY))));
   ReleaseDC(window, dc);
 }
 

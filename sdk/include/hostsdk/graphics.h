@@ -103,7 +103,7 @@ class GraphicsWindow {
   virtual DWORD getRndLimits() = 0;
   virtual void setRndLimits(DWORD limits) = 0;
   virtual void setColor(ColorType which, float r, float g, float b) = 0;
-  virtual void setColor(ColorType which, Point3 colour) = 0;
+  virtual void setColor(ColorType which, Point3 color) = 0;
   // Lines through `count` points in the line colour. rgb: one colour per point, blended along
   // each line, or null; closed: also join the last point to the first; edgeFlags: one flag per
   // line (line i runs from point i to point i + 1, the closing line is the last), zero hides the

@@ -1,5 +1,5 @@
-// What fennock's tests share: helpers made by the real fennock.dlo and placed in the host's scene,
-// offscreen viewports of the host, and the recorded primitives of a redraw.
+// What the tests of helpers in the viewports share: helpers made by the real fennock.dlo and placed
+// in the host's scene, offscreen viewports of the host, and the recorded primitives of a redraw.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include "host_test.h"
 #include "viewport.h"
 
-class FennockTest : public HostTest {
+class HelperViewportTest : public HostTest {
  protected:
   void SetUp() override;
 
@@ -37,4 +37,4 @@ std::vector<std::string> Only(const std::vector<std::string>& lines,
 std::vector<Point3> PolylinePoints(const std::string& line);
 
 // "line r g b" as the graphics window records a colour (for expected setColor lines).
-std::string ColorText(const char* slot, const Point3& colour);
+std::string ColorText(const char* slot, const Point3& color);

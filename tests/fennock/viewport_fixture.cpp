@@ -1,4 +1,4 @@
-#include "fennock_fixture.h"
+#include "viewport_fixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,10 +29,10 @@ std::string SplitNumbers(const std::string& text, std::vector<double>& numbers) 
 }
 }  // namespace
 
-void FennockTest::SetUp() { LoadBuildPlugins(); }
+void HelperViewportTest::SetUp() { LoadBuildPlugins(); }
 
-HostNode* FennockTest::AddHelper(const std::string& name, const Point3& position,
-                                 const std::function<void(DummyHelper&)>& setUp) {
+HostNode* HelperViewportTest::AddHelper(const std::string& name, const Point3& position,
+                                        const std::function<void(DummyHelper&)>& setUp) {
   const LoadedPlugin* fennock = host.plugins.Find("fennock");
   if (!fennock) {
     ADD_FAILURE() << "fennock.dlo is not loaded";
@@ -54,11 +54,11 @@ HostNode* FennockTest::AddHelper(const std::string& name, const Point3& position
   return node;
 }
 
-DummyHelper& FennockTest::HelperOf(HostNode* node) {
+DummyHelper& HelperViewportTest::HelperOf(HostNode* node) {
   return *static_cast<DummyHelper*>(node->GetObjectRef());
 }
 
-std::vector<std::string> FennockTest::RecordRedraw(HostViewport& viewport) {
+std::vector<std::string> HelperViewportTest::RecordRedraw(HostViewport& viewport) {
   host.recorder.Clear();
   viewport.Graphics().RecordInto(&host.recorder);
   viewport.Redraw(host.scene.time);
@@ -118,8 +118,8 @@ std::vector<Point3> PolylinePoints(const std::string& line) {
   return points;
 }
 
-std::string ColorText(const char* slot, const Point3& colour) {
+std::string ColorText(const char* slot, const Point3& color) {
   char text[128];
-  snprintf(text, sizeof(text), "%s %.9g %.9g %.9g", slot, colour.x, colour.y, colour.z);
+  snprintf(text, sizeof(text), "%s %.9g %.9g %.9g", slot, color.x, color.y, color.z);
   return text;
 }
