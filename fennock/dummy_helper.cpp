@@ -25,7 +25,7 @@ void DummyHelper::ResetClassDefaults() {
   defaultObjectColor = kInitialObjectColor;
 }
 
-// FIXME: display, hit testing, snapping, creation and the rollup are not written yet.
+// FIXME: the creation callback and the parameter rollup are not written yet.
 DummyHelper::DummyHelper()
     : suspendSnap(0),
       objectType(defaultObjectType),

@@ -4,6 +4,8 @@
 
 #include "hostsdk/object.h"
 
+class GraphicsWindow;
+
 class DummyHelper : public HelperObject {
  public:
   DummyHelper();  // from the class defaults
@@ -49,4 +51,27 @@ class DummyHelper : public HelperObject {
   static int defaultObjectType;
   static Point3 defaultObjectColor;
   static void ResetClassDefaults();
+
+  // Viewport display, picking, snapping and bounding boxes: dummy_helper_display.cpp,
+  // dummy_helper_pick.cpp and dummy_helper_box.cpp.
+  int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+  int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p,
+              ViewExp* vpt) override;
+  void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
+  void SetExtendedDisplay(int flags) override;
+  void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+  void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+
+ private:
+  // The routines behind them. Each sets the transform it draws in; the tripod's size follows
+  // the viewport's screen scale at the object's position (ScreenScale).
+  static float ScreenScale(ViewExp* vpt, const Matrix3& tm);
+  void DrawBoundingObject(GraphicsWindow* gw, const Matrix3& tm, float size, bool selected,
+                          bool frozen);
+  static void DrawCube(GraphicsWindow* gw, float size);
+  static void DrawSphere(GraphicsWindow* gw, float size);
+  static void DrawAxisTripod(ViewExp* vpt, const Matrix3& tm, float length);
+  static void DrawAxisArrow(GraphicsWindow* gw, const Point3& v);
+  static void DrawAxisLabel(GraphicsWindow* gw, const Point3& at, const char* letter);
+  Box3 BuildHelperBox(ViewExp* vpt, const Matrix3& tm, bool toObjectSpace);
 };

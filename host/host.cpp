@@ -13,7 +13,8 @@ std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
 Host::Host()
     : scriptWindows(windows.Main()),
       scene(recorder),
-      ip(recorder, scene, windows),
+      viewports(windows.ViewPanel(), scene),
+      ip(recorder, scene, windows, viewports),
       utilityPanel(recorder) {}
 
 Host::~Host() {

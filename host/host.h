@@ -12,6 +12,7 @@
 #include "recorder.h"
 #include "scene.h"
 #include "script_windows.h"
+#include "viewport_panel.h"
 
 // The folder of the running program, and the build's plug-in folder beside it.
 std::string ExecutableFolder();
@@ -49,6 +50,7 @@ class Host {
   HostWindows windows;
   ScriptWindows scriptWindows;  // none open until asked for
   Scene scene;
+  ViewportPanel viewports;  // the four viewports of the view panel
   HostInterface ip;
   HostUtilityPanel utilityPanel;
 

@@ -15,8 +15,8 @@ std::string TemplateName(const char* dialogTemplate) {
 }  // namespace
 
 HostInterface::HostInterface(HostCallRecorder& hostRecorder, Scene& hostScene,
-                             HostWindows& hostWindows)
-    : recorder(hostRecorder), scene(hostScene), windows(hostWindows) {}
+                             HostWindows& hostWindows, ViewportPanel& hostViewports)
+    : recorder(hostRecorder), scene(hostScene), windows(hostWindows), viewports(hostViewports) {}
 
 HWND HostInterface::AddRollupPage(HINSTANCE instance, const char* dialogTemplate,
                                   DLGPROC dialogProc, const char* title, LPARAM param,
@@ -101,11 +101,13 @@ INode* HostInterface::CreateObjectNode(Object* obj) {
 
 void HostInterface::ForceCompleteRedraw(BOOL doDisabled) {
   recorder.Record("ForceCompleteRedraw", "doDisabled=%d", doDisabled);
+  viewports.RedrawAll(scene.time);
 }
 
 int HostInterface::RedrawViews(TimeValue t, DWORD viewportFlags, ReferenceTarget* change) {
   recorder.Record("RedrawViews", "t=%d flags=%lu change=%s", t, viewportFlags,
                   change ? "object" : "null");
+  viewports.RedrawAll(t);
   return 1;
 }
 

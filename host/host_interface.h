@@ -9,10 +9,12 @@
 #include "hostsdk/interface.h"
 #include "recorder.h"
 #include "scene.h"
+#include "viewport_panel.h"
 
 class HostInterface : public IObjParam {
  public:
-  HostInterface(HostCallRecorder& recorder, Scene& scene, HostWindows& windows);
+  HostInterface(HostCallRecorder& recorder, Scene& scene, HostWindows& windows,
+                ViewportPanel& viewports);
 
   HWND AddRollupPage(HINSTANCE instance, const char* dialogTemplate, DLGPROC dialogProc,
                      const char* title, LPARAM param, DWORD flags) override;
@@ -61,6 +63,7 @@ class HostInterface : public IObjParam {
   HostCallRecorder& recorder;
   Scene& scene;
   HostWindows& windows;
+  ViewportPanel& viewports;
   bool progressRunning = false;
   BOOL cancelRequested = FALSE;
   int cancelAfterUpdate = 0;

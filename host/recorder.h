@@ -24,6 +24,10 @@ class HostCallRecorder {
   }
   void Record(const char* name, const char* argumentFormat, ...)
       __attribute__((format(printf, 3, 4)));
+  // The arguments as they stand, however long.
+  void RecordText(const char* name, const std::string& arguments) {
+    calls.push_back(HostCall{name, arguments});
+  }
   void Clear() { calls.clear(); }
   // Recording costs time per call; a benchmark that needs no record turns it off.
   void SetRecording(bool on);

@@ -72,6 +72,9 @@ class HostNode : public INode {
 
   // For the host and tests: set without recording.
   void SetFrozen(bool isFrozen) { frozen = isFrozen; }
+  // The colour the viewports draw the node's wires in (red, green, blue in 0..1).
+  Point3 WireColor() const { return wireColor; }
+  void SetWireColor(const Point3& color) { wireColor = color; }
   void PlaceNodeTM(const Matrix3& tm) { nodeTM = tm; }
   void PlaceMaterial(Mtl* newMaterial) { material = newMaterial; }
   void PlaceObjectOffset(const Point3& p, const Quat& q, const ScaleValue& sv);
@@ -95,6 +98,7 @@ class HostNode : public INode {
   bool frozen = false;
   bool deleted = false;
   int notifications = 0;
+  Point3 wireColor = Point3(0.3f, 0.65f, 0.9f);
 };
 
 class Scene {

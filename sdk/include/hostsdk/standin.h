@@ -39,6 +39,3 @@ HOSTSDK_API int LiveTriObjectCount();
 
 // The host interface that ImageFilter::Max() returns.
 HOSTSDK_API void SetImageFilterHost(Interface* host);
-
-// User-interface colours that GetUIColor returns (ids 0..63).
-HOSTSDK_API void SetUIColor(int id, Point3 color);

@@ -1,0 +1,52 @@
+// The view panel's four viewports, Top, Front, Left and Perspective, as real child windows of the
+// "ViewPanel" window, two by two in that order, each painted from its viewport's picture.
+//
+// The mouse selects as in the host: a click (a press and release within two pixels) picks the
+// node under the cursor and selects it; a drag picks an area, from left to right a window (the
+// nodes wholly inside it), from right to left a crossing area (whatever it touches). Either
+// replaces the selection and redraws the viewports.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "viewport.h"
+
+class ViewportPanel {
+ public:
+  static const int kViewportCount = 4;
+
+  ViewportPanel(HWND viewPanel, Scene& scene);
+  ~ViewportPanel();
+  ViewportPanel(const ViewportPanel&) = delete;
+  ViewportPanel& operator=(const ViewportPanel&) = delete;
+
+  // i in 0..kViewportCount - 1, in the order of kViewKinds.
+  HostViewport& Viewport(int i) { return panes[i]->viewport; }
+  HWND Window(int i) const { return panes[i]->window; }
+
+  // Draws every viewport anew at time t and repaints its window.
+  void RedrawAll(TimeValue t);
+
+ private:
+  struct Pane {
+    Pane(ViewportPanel& owner, Scene& scene, ViewKind kind);
+    ViewportPanel& panel;
+    HostViewport viewport;
+    HWND window = nullptr;
+    bool pressed = false;
+    POINT pressPoint = {0, 0};
+  };
+  static LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static void Paint(Pane& pane);
+  void Release(Pane& pane, POINT releasePoint);
+  // Places the panes on the panel's client area and fits their pictures to them.
+  void Layout();
+
+  HWND viewPanel;
+  Scene& scene;
+  WNDPROC panelDefaultProc = nullptr;
+  std::unique_ptr<Pane> panes[kViewportCount];
+};
