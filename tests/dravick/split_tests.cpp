@@ -47,28 +47,6 @@ Mesh SharedVerticesMesh(bool textured) {
   return mesh;
 }
 
-// A larger mesh with faces naming vertices at random, some vertices unused, and material IDs
-// drawn from `ids`: every piece's vertices come in a scattered order.
-Mesh ScatteredMesh(int vertexCount, int faceCount, const std::vector<MtlID>& ids) {
-  unsigned state = 12345;
-  auto next = [&state](unsigned range) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % range;
-  };
-  const int textureVertexCount = vertexCount * 3 / 4;
-  std::vector<TestFace> faces;
-  std::vector<TVFace> textureFaces;
-  for (int f = 0; f < faceCount; f++) {
-    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount),
-                     ids[next((unsigned)ids.size())]});
-    textureFaces.push_back(
-        TVFace(next(textureVertexCount), next(textureVertexCount), next(textureVertexCount)));
-  }
-  Mesh mesh = MakeMesh(vertexCount, faces);
-  AddTextureFaces(mesh, textureVertexCount, textureFaces);
-  return mesh;
-}
-
 // IDs spread over the whole 16-bit range, a few at and past 4096.
 const std::vector<MtlID> kSpreadIds = {0, 1, 3, 255, 256, 4095, 4096, 9000, 65535};
 

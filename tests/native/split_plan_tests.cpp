@@ -18,32 +18,11 @@ Plan::Source SourceOf(const Mesh& mesh) {
           mesh.verts,     textured ? mesh.numTVerts : 0,
           textured ? mesh.tVerts : nullptr, textured ? mesh.tvFace : nullptr};
 }
-
-// Random corners over `vertexCount` vertices, IDs from `ids`, texture faces over 3/4 as many.
-Mesh Scattered(int vertexCount, int faceCount, const std::vector<MtlID>& ids) {
-  unsigned state = 777;
-  auto next = [&state](unsigned range) {
-    state = state * 1103515245u + 12345u;
-    return (state >> 8) % range;
-  };
-  int textureVertexCount = vertexCount * 3 / 4;
-  std::vector<TestFace> faces;
-  std::vector<TVFace> textureFaces;
-  for (int f = 0; f < faceCount; f++) {
-    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount),
-                     ids[next((unsigned)ids.size())]});
-    textureFaces.push_back(
-        TVFace(next(textureVertexCount), next(textureVertexCount), next(textureVertexCount)));
-  }
-  Mesh mesh = MakeMesh(vertexCount, faces);
-  AddTextureFaces(mesh, textureVertexCount, textureFaces);
-  return mesh;
-}
 }  // namespace
 
 TEST(SplitPlan, PiecesEqualThePlainSplit) {
-  const Mesh meshes[] = {Scattered(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
-                         Scattered(1500, 1200, {2, 7}), Scattered(9000, 4000, {0, 1, 5000}),
+  const Mesh meshes[] = {ScatteredMesh(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
+                         ScatteredMesh(1500, 1200, {2, 7}), ScatteredMesh(9000, 4000, {0, 1, 5000}),
                          MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}})};
   for (const Mesh& mesh : meshes) {
     std::vector<ReferencePiece> expected = ReferenceSplit(mesh, "n");

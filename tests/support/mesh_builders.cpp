@@ -26,3 +26,23 @@ void AddTextureFaces(Mesh& mesh, int textureVertexCount, const std::vector<TVFac
   mesh.setNumTVFaces((int)textureFaces.size());
   for (size_t f = 0; f < textureFaces.size(); f++) mesh.tvFace[f] = textureFaces[f];
 }
+
+Mesh ScatteredMesh(int vertexCount, int faceCount, const std::vector<MtlID>& ids) {
+  unsigned state = 12345;
+  auto next = [&state](unsigned range) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % range;
+  };
+  const int textureVertexCount = vertexCount * 3 / 4;
+  std::vector<TestFace> faces;
+  std::vector<TVFace> textureFaces;
+  for (int f = 0; f < faceCount; f++) {
+    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount),
+                     ids[next((unsigned)ids.size())]});
+    textureFaces.push_back(
+        TVFace(next(textureVertexCount), next(textureVertexCount), next(textureVertexCount)));
+  }
+  Mesh mesh = MakeMesh(vertexCount, faces);
+  AddTextureFaces(mesh, textureVertexCount, textureFaces);
+  return mesh;
+}

@@ -17,3 +17,8 @@ Mesh MakeMesh(const std::vector<Point3>& vertices, const std::vector<TestFace>& 
 // Gives the mesh `textureVertexCount` texture vertices (vertex i at (i, 0.5i, 0)) and these
 // texture faces, one per face.
 void AddTextureFaces(Mesh& mesh, int textureVertexCount, const std::vector<TVFace>& textureFaces);
+
+// A mesh whose faces name vertices at random (some vertices unused), with texture faces over 3/4
+// as many texture vertices, and material IDs drawn from `ids`: each ID's vertices come in a
+// scattered order. The same arguments give the same mesh.
+Mesh ScatteredMesh(int vertexCount, int faceCount, const std::vector<MtlID>& ids);
