@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "brisvel/resource.h"
 #include "png_file.h"
 #include "run_program.h"
 #include "temp_files.h"
@@ -19,6 +20,8 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
+std::string Id(int buttonId) { return std::to_string(buttonId); }
+
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Standard output without the carriage returns of the console's text mode.
@@ -69,8 +72,11 @@ TEST_F(BrisvelCommandTest, TheListenerGoesTopLeftThenTopRightOfANarrowPanel) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string expected =
       "{\"viewPanel\": [0, 0, 101, 80], \"presses\": ["
-      "{\"button\": 1002, \"listener\": [0, 0, 50, 40], \"editors\": []}, "
-      "{\"button\": 1004, \"listener\": [50, 0, 100, 40], \"editors\": []}]}\n";
+      "{\"button\": " +
+      Id(IDC_LISTENER_TLEFT) +
+      ", \"listener\": [0, 0, 50, 40], \"editors\": []}, "
+      "{\"button\": " +
+      Id(IDC_LISTENER_TRIGHT) + ", \"listener\": [50, 0, 100, 40], \"editors\": []}]}\n";
   EXPECT_EQ(Lines(run.output), expected);
   EXPECT_EQ(ReadTextFile(report), expected);
   EXPECT_EQ(run.errors, "");
@@ -81,9 +87,11 @@ TEST_F(BrisvelCommandTest, TheEditorGoesBottomRightOfAPanelAtNegativeCoordinates
       Run("editor:BRight --panel -1280,-200,-80,700 --editor \"x.ms - MAXScript\" --no-listener");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Lines(run.output),
-            "{\"viewPanel\": [-1280, -200, -80, 700], \"presses\": [{\"button\": 1028, "
-            "\"listener\": null, \"editors\": [{\"title\": \"x.ms - MAXScript\", "
-            "\"rect\": [-680, 250, -80, 700]}]}]}\n");
+            "{\"viewPanel\": [-1280, -200, -80, 700], \"presses\": [{\"button\": " +
+                Id(IDC_EDITOR_BRIGHT) +
+                ", "
+                "\"listener\": null, \"editors\": [{\"title\": \"x.ms - MAXScript\", "
+                "\"rect\": [-680, 250, -80, 700]}]}]}\n");
 }
 
 TEST_F(BrisvelCommandTest, OfTwoEditorsExactlyOneMoves) {
@@ -109,10 +117,11 @@ TEST_F(BrisvelCommandTest, AnEditorTitledInLowerCaseIsNotMoved) {
 }
 
 TEST_F(BrisvelCommandTest, PressesAreButtonIdsOrGroupsInAnyCaseWithTheExactLabel) {
-  ProgramRun run =
-      Run("LISTENER:MAX 1024 Editor:TLeft --panel 10,10,410,310 --editor \"e.ms - MAXScript\"");
+  ProgramRun run = Run("LISTENER:MAX " + Id(IDC_EDITOR_MAX) +
+                       " Editor:TLeft --panel 10,10,410,310 --editor \"e.ms - MAXScript\"");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_THAT(Values(run.output, "button"), ElementsAre("1015", "1024", "1020"));
+  EXPECT_THAT(Values(run.output, "button"),
+              ElementsAre(Id(IDC_LISTENER_MAX), Id(IDC_EDITOR_MAX), Id(IDC_EDITOR_TLEFT)));
   EXPECT_THAT(Values(run.output, "listener"),
               ElementsAre("[10, 10, 410, 310]", "[10, 10, 410, 310]", "[10, 10, 410, 310]"));
   std::vector<std::string> rects = EditorRects(run.output);
@@ -171,9 +180,9 @@ TEST_F(BrisvelCommandTest, BadUsageExitsWithTwoAndOneLine) {
                               "view:TLeft",
                               "TLeft",
                               "listener:",
-                              "1005",
-                              "1029",
-                              "1001",
+                              Id(IDC_LISTENER_TRIGHT + 1),  // in the gap of the ids
+                              Id(IDC_EDITOR_BRIGHT + 1),
+                              Id(IDC_LISTENER_TLEFT - 1),
                               "editor:MAX --panel 1,2,3",
                               "editor:MAX --panel 1,2,3,4,5",
                               "editor:MAX --panel a,b,c,d",
