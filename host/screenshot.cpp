@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host_windows.h"
-#include "png_file.h"
+#include "image_file.h"
 
 bool SaveWindowScreenshot(HWND window, const std::string& pngPath) {
   RECT bounds;

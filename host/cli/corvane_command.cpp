@@ -105,7 +105,7 @@ int RunCorvaneCommand(const Arguments& arguments) {
   // The node's object is the editable mesh itself, so the result stays in it.
   const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
   ObjWriteOptions writeOptions;
-  writeOptions.vertexColours = true;
+  writeOptions.vertexColors = true;
   writeOptions.materialNames = obj.materialNames;
   writeOptions.writeMaterials = true;
   if (!WriteObjFile(options.outputPath, mesh, writeOptions, error))
