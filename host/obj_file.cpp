@@ -9,10 +9,6 @@
 namespace {
 static_assert(sizeof(Point3) == 3 * sizeof(float), "a Point3 is its three floats");
 
-std::string TooLarge(const std::string& path, uint64_t faceCount) {
-  return path + ": too large for memory (" + std::to_string(faceCount) + " faces)";
-}
-
 void CopyPoints(const std::vector<float>& xyz, Point3* points, int count) {
   for (int i = 0; i < count; i++) points[i] = Point3(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
 }
@@ -88,6 +84,10 @@ class FileSink : public ObjByteSink {
 };
 }  // namespace
 
+std::string DescribeTooLargeMesh(const std::string& path, long long faceCount) {
+  return path + ": too large for memory (" + std::to_string(faceCount) + " faces)";
+}
+
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
   ObjMeshArrays arrays;
   {
@@ -100,7 +100,7 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
         error = "cannot read " + path;
         return false;
       }
-      error = TooLarge(path, counter.Count());
+      error = DescribeTooLargeMesh(path, (long long)counter.Count());
       return false;
     }
     if (read != FileReadResult::kOk) {
@@ -118,7 +118,7 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
   result.materialNames = arrays.materialNames;
   if (!BuildMesh(arrays, result.mesh)) {
     result.mesh.FreeAll();
-    error = TooLarge(path, triangleCount);
+    error = DescribeTooLargeMesh(path, (long long)triangleCount);
     return false;
   }
   return true;

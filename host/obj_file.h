@@ -19,6 +19,10 @@ struct ObjMesh {
 // the reader, or is too large for memory ("PATH: too large for memory (N faces)").
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error);
 
+// "PATH: too large for memory (N faces)": what a command says when a mesh read from PATH has no
+// room in memory, in the reader or later.
+std::string DescribeTooLargeMesh(const std::string& path, long long faceCount);
+
 struct ObjWriteOptions {
   bool vertexColors = false;  // "v x y z r g b" from the mesh's vertex colours
   // Names for the faces' material IDs ("usemtl" lines); an ID without a name is written as

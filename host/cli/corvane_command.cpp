@@ -88,7 +88,9 @@ int RunCorvaneCommand(const Arguments& arguments) {
   host.LoadPlugins();
   if (!host.plugins.Find("corvane")) return UsageError("corvane: corvane.dlu could not be loaded");
   TriObject* object = NewEditableMesh(obj.mesh);
-  if (!object) return UsageError("corvane: the mesh is too large for the memory");
+  if (!object)
+    return UsageError("corvane: " + DescribeTooLargeMesh(options.inputPath, obj.mesh.numFaces));
+  obj.mesh.FreeAll();  // the scene's object holds its own copy
   const std::string nodeName = FileStem(options.inputPath);
   HostNode* node = host.scene.AddNode(object, nodeName);
   host.scene.Select(node);
