@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "file_bytes.h"
@@ -100,17 +99,8 @@ bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& e
     return false;
   }
   if (EndsWithPam(path)) return WritePam16(path, width, height, SamplesOf(frame), error);
-  std::vector<uint8_t> highBytes;
-  try {
-    highBytes.resize((size_t)width * height * 4);
-  } catch (const std::bad_alloc&) {
-    error = "cannot write " + path + " (no memory for the image)";
-    return false;
-  }
-  const uint16_t* samples = SamplesOf(frame);
-  for (size_t i = 0; i < highBytes.size(); i++) highBytes[i] = (uint8_t)(samples[i] >> 8);
   std::vector<uint8_t> png;
-  if (!EncodePng8(width, height, 4, highBytes.data(), png)) {
+  if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
     error = "cannot write " + path + " (no memory for the image)";
     return false;
   }

@@ -161,31 +161,41 @@ uint8_t Paeth(int left, int up, int upLeft) {
 }
 
 // Undoes a row's filter in place; `previous` is the row above, already unfiltered (zeros for the
-// first row). False for an unknown filter type.
+// first row). kPixelBytes is 0 for a size known only at run time (`pixelBytes`); the sizes of
+// 8- and 16-bit RGBA are compiled apart, so that each pixel's bytes are undone side by side.
+template <size_t kPixelBytes>
 bool Unfilter(int filter, uint8_t* row, const uint8_t* previous, size_t rowBytes,
               size_t pixelBytes) {
+  const size_t step = kPixelBytes != 0 ? kPixelBytes : pixelBytes;
   switch (filter) {
     case 0: return true;
     case 1:
-      for (size_t i = pixelBytes; i < rowBytes; i++)
-        row[i] = (uint8_t)(row[i] + row[i - pixelBytes]);
+      for (size_t i = step; i < rowBytes; i++) row[i] = (uint8_t)(row[i] + row[i - step]);
       return true;
     case 2:
       for (size_t i = 0; i < rowBytes; i++) row[i] = (uint8_t)(row[i] + previous[i]);
       return true;
     case 3:
-      for (size_t i = 0; i < pixelBytes; i++) row[i] = (uint8_t)(row[i] + (previous[i] >> 1));
-      for (size_t i = pixelBytes; i < rowBytes; i++)
-        row[i] = (uint8_t)(row[i] + ((row[i - pixelBytes] + previous[i]) >> 1));
+      for (size_t i = 0; i < step; i++) row[i] = (uint8_t)(row[i] + (previous[i] >> 1));
+      for (size_t i = step; i < rowBytes; i++)
+        row[i] = (uint8_t)(row[i] + ((row[i - step] + previous[i]) >> 1));
       return true;
     case 4:
-      for (size_t i = 0; i < pixelBytes; i++) row[i] = (uint8_t)(row[i] + previous[i]);
-      for (size_t i = pixelBytes; i < rowBytes; i++)
-        row[i] =
-            (uint8_t)(row[i] + Paeth(row[i - pixelBytes], previous[i], previous[i - pixelBytes]));
+      for (size_t i = 0; i < step; i++) row[i] = (uint8_t)(row[i] + previous[i]);
+      for (size_t i = step; i < rowBytes; i++)
+        row[i] = (uint8_t)(row[i] + Paeth(row[i - step], previous[i], previous[i - step]));
       return true;
   }
   return false;
+}
+
+bool Unfilter(int filter, uint8_t* row, const uint8_t* previous, size_t rowBytes,
+              size_t pixelBytes) {
+  switch (pixelBytes) {
+    case 4: return Unfilter<4>(filter, row, previous, rowBytes, pixelBytes);
+    case 8: return Unfilter<8>(filter, row, previous, rowBytes, pixelBytes);
+  }
+  return Unfilter<0>(filter, row, previous, rowBytes, pixelBytes);
 }
 
 template <int kDepth>
@@ -194,27 +204,28 @@ uint16_t Sample(const uint8_t* row, size_t i) {
   return (uint16_t)(row[i] * 257);
 }
 
-// One unfiltered row of `channels` samples a pixel into RGBA.
+// One unfiltered row of kChannels samples a pixel into RGBA.
+template <int kDepth, int kChannels>
+void ToRgba(const uint8_t* row, uint32_t width, uint16_t* out) {
+  for (uint32_t x = 0; x < width; x++, out += 4) {
+    const size_t first = (size_t)x * kChannels;
+    if (kChannels <= 2) {
+      out[0] = out[1] = out[2] = Sample<kDepth>(row, first);
+      out[3] = kChannels == 2 ? Sample<kDepth>(row, first + 1) : 65535;
+    } else {
+      for (int c = 0; c < 3; c++) out[c] = Sample<kDepth>(row, first + c);
+      out[3] = kChannels == 4 ? Sample<kDepth>(row, first + 3) : 65535;
+    }
+  }
+}
+
 template <int kDepth>
 void ToRgba(const uint8_t* row, uint32_t width, int channels, uint16_t* out) {
-  for (uint32_t x = 0; x < width; x++, out += 4) {
-    const size_t first = (size_t)x * channels;
-    switch (channels) {
-      case 1:
-        out[0] = out[1] = out[2] = Sample<kDepth>(row, first);
-        out[3] = 65535;
-        break;
-      case 2:
-        out[0] = out[1] = out[2] = Sample<kDepth>(row, first);
-        out[3] = Sample<kDepth>(row, first + 1);
-        break;
-      case 3:
-        for (int c = 0; c < 3; c++) out[c] = Sample<kDepth>(row, first + c);
-        out[3] = 65535;
-        break;
-      default:
-        for (int c = 0; c < 4; c++) out[c] = Sample<kDepth>(row, first + c);
-    }
+  switch (channels) {
+    case 1: ToRgba<kDepth, 1>(row, width, out); break;
+    case 2: ToRgba<kDepth, 2>(row, width, out); break;
+    case 3: ToRgba<kDepth, 3>(row, width, out); break;
+    default: ToRgba<kDepth, 4>(row, width, out);
   }
 }
 

@@ -8,64 +8,14 @@
 #include <new>
 
 namespace {
+const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 const int kDeflateLevel = 1;
 const int kDeflateStrategy = Z_RLE;
 const int kDeflateWindowBits = 15;
 const int kDeflateMemoryLevel = 8;
-
-// The compression stb_image_write calls for its image data; its own quality setting is ignored.
-unsigned char* DeflateForStb(unsigned char* data, int length, int* outLength, int) {
-  z_stream stream;
-  memset(&stream, 0, sizeof(stream));
-  if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits, kDeflateMemoryLevel,
-                   kDeflateStrategy) != Z_OK)
-    return nullptr;
-  uLong bound = deflateBound(&stream, (uLong)length);
-  unsigned char* out = static_cast<unsigned char*>(malloc(bound));  // stb frees it with free()
-  if (!out) {
-    deflateEnd(&stream);
-    return nullptr;
-  }
-  stream.next_in = data;
-  stream.avail_in = (uInt)length;
-  stream.next_out = out;
-  stream.avail_out = (uInt)bound;
-  int status = deflate(&stream, Z_FINISH);
-  *outLength = (int)stream.total_out;
-  deflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    free(out);
-    return nullptr;
-  }
-  return out;
-}
-
-unsigned int Crc32ForStb(unsigned char* bytes, int length) {
-  return (unsigned int)crc32(0, bytes, (uInt)length);
-}
-}  // namespace
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#define STBIW_ZLIB_COMPRESS DeflateForStb
-#define STBIW_CRC32 Crc32ForStb
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include "stb_image_write.h"
-#pragma GCC diagnostic pop
-
-namespace {
-const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-const int kFilterCount = 5;
-
-// stb_image_write counts its buffers in ints.
-bool SizesFit(int width, int height, int pixelBytes) {
-  if (width <= 0 || height <= 0) return false;
-  return ((int64_t)width * pixelBytes + 1) * height < INT_MAX / 2;
-}
+const size_t kDeflateChunk = 1 << 16;
+const uint32_t kMaxChunkLength = 0x7FFFFFFF;
+enum Filter { kNone, kSub, kUp, kAverage, kPaeth, kFilterCount };
 
 void PutBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
   const uint8_t bytes[4] = {(uint8_t)(value >> 24), (uint8_t)(value >> 16), (uint8_t)(value >> 8),
@@ -81,123 +31,194 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
   PutBigEndian32(out, (uint32_t)crc32(0, &out[typeAt], (uInt)(size + 4)));
 }
 
+int Magnitude(int value) { return value < 0 ? -value : value; }
+
 int PaethPredictor(int left, int up, int upLeft) {
-  int estimate = left + up - upLeft;
-  int toLeft = abs(estimate - left), toUp = abs(estimate - up), toUpLeft = abs(estimate - upLeft);
+  const int toLeft = Magnitude(up - upLeft);
+  const int toUp = Magnitude(left - upLeft);
+  const int toUpLeft = Magnitude(left + up - 2 * upLeft);
   if (toLeft <= toUp && toLeft <= toUpLeft) return left;
   return toUp <= toUpLeft ? up : upLeft;
 }
 
-// Filters one row with `filter`; `previous` is the row above (zeros above the first).
-void FilterRow(int filter, const uint8_t* row, const uint8_t* previous, size_t rowBytes,
+// The size of a filtered byte as the estimate counts it: its value taken as signed.
+int Cost(int filtered) { return Magnitude((int)(int8_t)(uint8_t)filtered); }
+
+// The filter whose output bytes, taken as signed, sum smallest (the usual estimate of what
+// deflates best), found in one pass over the row. `previous` is the row above, zeros above the
+// first. The first pixel, which has nothing to its left, is taken apart so that the loop over
+// the rest has no branch.
+Filter ChooseFilter(const uint8_t* row, const uint8_t* previous, size_t rowBytes,
+                    size_t pixelBytes) {
+  long none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+  for (size_t i = 0; i < pixelBytes && i < rowBytes; i++) {
+    const int value = row[i], above = previous[i];
+    none += Cost(value);
+    sub += Cost(value);
+    up += Cost(value - above);
+    average += Cost(value - (above >> 1));
+    paeth += Cost(value - above);  // Paeth of (0, above, 0) is above
+  }
+  for (size_t i = pixelBytes; i < rowBytes; i++) {
+    const int value = row[i], above = previous[i];
+    const int left = row[i - pixelBytes], upLeft = previous[i - pixelBytes];
+    none += Cost(value);
+    sub += Cost(value - left);
+    up += Cost(value - above);
+    average += Cost(value - ((left + above) >> 1));
+    paeth += Cost(value - PaethPredictor(left, above, upLeft));
+  }
+  const long sums[kFilterCount] = {none, sub, up, average, paeth};
+  Filter best = kNone;
+  for (int filter = kSub; filter < kFilterCount; filter++)
+    if (sums[filter] < sums[best]) best = (Filter)filter;
+  return best;
+}
+
+void FilterRow(Filter filter, const uint8_t* row, const uint8_t* previous, size_t rowBytes,
                size_t pixelBytes, uint8_t* out) {
-  for (size_t i = 0; i < rowBytes; i++) {
-    int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-    int upLeft = i >= pixelBytes ? previous[i - pixelBytes] : 0;
-    int predicted = 0;
-    switch (filter) {
-      case 1: predicted = left; break;
-      case 2: predicted = previous[i]; break;
-      case 3: predicted = (left + previous[i]) >> 1; break;
-      case 4: predicted = PaethPredictor(left, previous[i], upLeft); break;
+  const size_t first = pixelBytes < rowBytes ? pixelBytes : rowBytes;
+  switch (filter) {
+    case kNone: memcpy(out, row, rowBytes); return;
+    case kSub:
+      memcpy(out, row, first);
+      for (size_t i = first; i < rowBytes; i++) out[i] = (uint8_t)(row[i] - row[i - pixelBytes]);
+      return;
+    case kUp:
+      for (size_t i = 0; i < rowBytes; i++) out[i] = (uint8_t)(row[i] - previous[i]);
+      return;
+    case kAverage:
+      for (size_t i = 0; i < first; i++) out[i] = (uint8_t)(row[i] - (previous[i] >> 1));
+      for (size_t i = first; i < rowBytes; i++)
+        out[i] = (uint8_t)(row[i] - ((row[i - pixelBytes] + previous[i]) >> 1));
+      return;
+    case kPaeth:
+      for (size_t i = 0; i < first; i++) out[i] = (uint8_t)(row[i] - previous[i]);
+      for (size_t i = first; i < rowBytes; i++)
+        out[i] = (uint8_t)(row[i] - PaethPredictor(row[i - pixelBytes], previous[i],
+                                                   previous[i - pixelBytes]));
+      return;
+    case kFilterCount: return;
+  }
+}
+
+// zlib's stream, ended on every path.
+class Deflater {
+ public:
+  Deflater() { memset(&stream, 0, sizeof(stream)); }
+  ~Deflater() {
+    if (started) deflateEnd(&stream);
+  }
+  bool Start() {
+    started = deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits,
+                           kDeflateMemoryLevel, kDeflateStrategy) == Z_OK;
+    return started;
+  }
+  // Deflates `size` bytes onto `out`; `finish` ends the stream.
+  bool Add(const uint8_t* bytes, size_t size, bool finish, std::vector<uint8_t>& out) {
+    stream.next_in = const_cast<Bytef*>(bytes);
+    stream.avail_in = (uInt)size;
+    uint8_t chunk[kDeflateChunk];
+    for (;;) {
+      stream.next_out = chunk;
+      stream.avail_out = sizeof(chunk);
+      int status = deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH);
+      if (status == Z_STREAM_ERROR) return false;
+      out.insert(out.end(), chunk, chunk + (sizeof(chunk) - stream.avail_out));
+      if (finish ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
+        return true;
+      if (status != Z_OK && status != Z_BUF_ERROR) return false;
     }
-    out[i] = (uint8_t)(row[i] - predicted);
   }
-}
 
-long SignedSum(const uint8_t* bytes, size_t count) {
-  long sum = 0;
-  for (size_t i = 0; i < count; i++) sum += abs((int)(int8_t)bytes[i]);
-  return sum;
-}
-}  // namespace
-
-bool EncodePng8(int width, int height, int channels, const uint8_t* samples,
-                std::vector<uint8_t>& png) {
-  png.clear();
-  if (channels < 1 || channels > 4 || !samples || !SizesFit(width, height, channels)) return false;
-  int length = 0;
-  unsigned char* encoded =
-      stbi_write_png_to_mem(samples, width * channels, width, height, channels, &length);
-  if (!encoded) return false;
-  bool copied = true;
-  try {
-    png.assign(encoded, encoded + length);
-  } catch (const std::bad_alloc&) {
-    copied = false;
-  }
-  free(encoded);
-  return copied;
-}
-
-bool EncodePng16(int width, int height, const uint16_t* rgba, std::vector<uint8_t>& png) {
-  png.clear();
-  const size_t pixelBytes = 8;
-  if (!rgba || !SizesFit(width, height, (int)pixelBytes)) return false;
-  const size_t rowBytes = (size_t)width * pixelBytes;
-  std::vector<uint8_t> previous, row, filtered, best, compressed;
-  try {
-    previous.assign(rowBytes, 0);
-    row.resize(rowBytes);
-    filtered.resize(rowBytes);
-    best.resize(rowBytes);
-    compressed.resize(compressBound((uLong)((rowBytes + 1) * height)));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+ private:
   z_stream stream;
-  memset(&stream, 0, sizeof(stream));
-  if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits, kDeflateMemoryLevel,
-                   kDeflateStrategy) != Z_OK)
-    return false;
-  stream.next_out = compressed.data();
-  stream.avail_out = (uInt)compressed.size();
-  bool deflated = true;
-  for (int y = 0; y < height && deflated; y++) {
-    const uint16_t* samples = rgba + (size_t)y * width * 4;
-    for (size_t i = 0; i < (size_t)width * 4; i++) {
-      row[2 * i] = (uint8_t)(samples[i] >> 8);
-      row[2 * i + 1] = (uint8_t)(samples[i] & 0xFF);
-    }
-    uint8_t bestFilter = 0;
-    long bestSum = -1;
-    for (int filter = 0; filter < kFilterCount; filter++) {
-      FilterRow(filter, row.data(), previous.data(), rowBytes, pixelBytes, filtered.data());
-      long sum = SignedSum(filtered.data(), rowBytes);
-      if (bestSum < 0 || sum < bestSum) {
-        bestSum = sum;
-        bestFilter = (uint8_t)filter;
-        best.swap(filtered);
-      }
-    }
-    const bool last = y == height - 1;
-    stream.next_in = &bestFilter;
-    stream.avail_in = 1;
-    deflated = deflate(&stream, Z_NO_FLUSH) == Z_OK;
-    stream.next_in = best.data();
-    stream.avail_in = (uInt)rowBytes;
-    int status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-    deflated = deflated && (last ? status == Z_STREAM_END : status == Z_OK);
-    previous.swap(row);
-  }
-  const size_t compressedSize = stream.total_out;
-  deflateEnd(&stream);
-  if (!deflated) return false;
-  uint8_t header[13];
-  const uint32_t sides[2] = {(uint32_t)width, (uint32_t)height};
-  for (int i = 0; i < 2; i++)
-    for (int b = 0; b < 4; b++) header[i * 4 + b] = (uint8_t)(sides[i] >> (24 - 8 * b));
-  header[8] = 16;                            // bits a sample
-  header[9] = 6;                             // RGBA
-  header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
+  bool started = false;
+};
+
+// A whole PNG of `height` rows of `rowBytes` bytes each, which `fillRow(y, row)` gives in PNG's
+// order (16-bit samples big-endian).
+template <class RowSource>
+bool Encode(int width, int height, int bitDepth, int colorType, size_t pixelBytes,
+            RowSource fillRow, std::vector<uint8_t>& png) {
+  png.clear();
+  if (width <= 0 || height <= 0) return false;
+  const uint64_t rowBytes64 = (uint64_t)width * pixelBytes;
+  if ((rowBytes64 + 1) * (uint64_t)height > kMaxChunkLength) return false;  // one IDAT holds it
+  const size_t rowBytes = (size_t)rowBytes64;
   try {
+    std::vector<uint8_t> rows(2 * rowBytes, 0), filtered(rowBytes + 1), compressed;
+    uint8_t* row = rows.data();
+    uint8_t* previous = rows.data() + rowBytes;  // zeros: the row above the first
+    Deflater deflater;
+    if (!deflater.Start()) return false;
+    for (int y = 0; y < height; y++) {
+      fillRow(y, row);
+      Filter filter = ChooseFilter(row, previous, rowBytes, pixelBytes);
+      filtered[0] = (uint8_t)filter;
+      FilterRow(filter, row, previous, rowBytes, pixelBytes, filtered.data() + 1);
+      if (!deflater.Add(filtered.data(), rowBytes + 1, y == height - 1, compressed)) return false;
+      std::swap(row, previous);
+    }
+    uint8_t header[13];
+    const uint32_t sides[2] = {(uint32_t)width, (uint32_t)height};
+    for (int i = 0; i < 2; i++)
+      for (int b = 0; b < 4; b++) header[i * 4 + b] = (uint8_t)(sides[i] >> (24 - 8 * b));
+    header[8] = (uint8_t)bitDepth;
+    header[9] = (uint8_t)colorType;
+    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
     png.assign(kSignature, kSignature + sizeof(kSignature));
     PutChunk(png, "IHDR", header, sizeof(header));
-    PutChunk(png, "IDAT", compressed.data(), compressedSize);
+    PutChunk(png, "IDAT", compressed.data(), compressed.size());
     PutChunk(png, "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     png.clear();
     return false;
   }
   return true;
+}
+
+int ColorTypeOf(int channels) {
+  const int types[] = {0, 0, 4, 2, 6};  // grey, grey-alpha, RGB, RGBA
+  return types[channels];
+}
+}  // namespace
+
+bool EncodePng8(int width, int height, int channels, const uint8_t* samples,
+                std::vector<uint8_t>& png) {
+  png.clear();
+  if (channels < 1 || channels > 4 || !samples) return false;
+  const size_t rowBytes = (size_t)width * channels;
+  return Encode(
+      width, height, 8, ColorTypeOf(channels), (size_t)channels,
+      [&](int y, uint8_t* row) { memcpy(row, samples + (size_t)y * rowBytes, rowBytes); }, png);
+}
+
+bool EncodePng16(int width, int height, const uint16_t* rgba, std::vector<uint8_t>& png) {
+  png.clear();
+  if (!rgba) return false;
+  const size_t rowSamples = (size_t)width * 4;
+  return Encode(
+      width, height, 16, ColorTypeOf(4), 8,
+      [&](int y, uint8_t* row) {
+        const uint16_t* samples = rgba + (size_t)y * rowSamples;
+        for (size_t i = 0; i < rowSamples; i++) {
+          row[2 * i] = (uint8_t)(samples[i] >> 8);
+          row[2 * i + 1] = (uint8_t)(samples[i] & 0xFF);
+        }
+      },
+      png);
+}
+
+bool EncodePng8OfHighBytes(int width, int height, const uint16_t* rgba, std::vector<uint8_t>& png) {
+  png.clear();
+  if (!rgba) return false;
+  const size_t rowSamples = (size_t)width * 4;
+  return Encode(
+      width, height, 8, ColorTypeOf(4), 4,
+      [&](int y, uint8_t* row) {
+        const uint16_t* samples = rgba + (size_t)y * rowSamples;
+        for (size_t i = 0; i < rowSamples; i++) row[i] = (uint8_t)(samples[i] >> 8);
+      },
+      png);
 }
