@@ -65,13 +65,15 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   options.materialNames = obj.materialNames;
   options.writeMaterials = true;
   double writeSeconds = MedianSeconds(kFileRuns, [&] {
+    DeleteFileA(output.c_str());  // a new file each time, as a first run makes
     double start = Seconds();
     if (!WriteObjFile(output, mesh, options, error)) FailBenchmark(error);
     return Seconds() - start;
   });
   const double outputBytes = FileBytes(output);
-  std::vector<char> bytes, copy;
-  if (ReadWholeFile(input, bytes) != FileReadResult::kOk) FailBenchmark("cannot read " + input);
+  FileContents file;
+  if (ReadWholeFile(input, file) != FileReadResult::kOk) FailBenchmark("cannot read " + input);
+  std::vector<char> bytes(file.data.get(), file.data.get() + file.size), copy;
   double memcpySeconds = MedianSeconds(kFileRuns, [&] { return MemcpySeconds(bytes, copy); });
   double memcpyPerByte = memcpySeconds / inputBytes;
 

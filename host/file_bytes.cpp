@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 namespace {
 // ReadFile and WriteFile take at most a DWORD; pieces well below it keep each call short.
@@ -27,8 +28,8 @@ bool ReadExactly(HANDLE file, char* into, size_t size) {
 }
 }  // namespace
 
-FileReadResult ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
-  bytes.clear();
+FileReadResult ReadWholeFile(const std::string& path, FileContents& bytes) {
+  bytes = FileContents();
   HANDLE file = OpenForReading(path);
   if (file == INVALID_HANDLE_VALUE) return FileReadResult::kCannotOpen;
   FileReadResult result = FileReadResult::kOk;
@@ -38,15 +39,15 @@ FileReadResult ReadWholeFile(const std::string& path, std::vector<char>& bytes) 
   } else if ((uint64_t)size.QuadPart > SIZE_MAX / 2) {
     result = FileReadResult::kTooLarge;
   } else {
-    try {
-      bytes.resize((size_t)size.QuadPart);
-      if (!ReadExactly(file, bytes.data(), bytes.size())) result = FileReadResult::kCannotRead;
-    } catch (const std::bad_alloc&) {
+    bytes.size = (size_t)size.QuadPart;
+    bytes.data.reset(new (std::nothrow) char[bytes.size > 0 ? bytes.size : 1]);
+    if (!bytes.data)
       result = FileReadResult::kTooLarge;
-    }
+    else if (!ReadExactly(file, bytes.data.get(), bytes.size))
+      result = FileReadResult::kCannotRead;
   }
   CloseHandle(file);
-  if (result != FileReadResult::kOk) std::vector<char>().swap(bytes);
+  if (result != FileReadResult::kOk) bytes = FileContents();
   return result;
 }
 

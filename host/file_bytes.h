@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 enum class FileReadResult {
   kOk,
@@ -13,8 +13,14 @@ enum class FileReadResult {
   kTooLarge,  // the file's bytes cannot be had in memory at once
 };
 
-// Reads the whole file into `bytes`.
-FileReadResult ReadWholeFile(const std::string& path, std::vector<char>& bytes);
+// A file's bytes in memory, as they were read (not set to anything first).
+struct FileContents {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+
+// Reads the whole file into `bytes`; on failure `bytes` holds nothing.
+FileReadResult ReadWholeFile(const std::string& path, FileContents& bytes);
 
 // Hands the file to `take` a piece at a time, for a file too large to read whole. False when it
 // cannot be opened or read.

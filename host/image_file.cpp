@@ -36,15 +36,15 @@ const uint16_t* SamplesOf(MemoryBitmap& frame) {
 }  // namespace
 
 bool ReadPng16(const std::string& path, Image16& image, std::string& error) {
-  std::vector<char> bytes;
+  FileContents bytes;
   FileReadResult read = ReadWholeFile(path, bytes);
   if (read != FileReadResult::kOk) {
     error = DescribeFileReadResult(read, path);
     return false;
   }
   PngReadFailure failure;
-  PngReadResult result = DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     bytes.size(), image, failure);
+  PngReadResult result = DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data.get()),
+                                     bytes.size, image, failure);
   if (result == PngReadResult::kOk) return true;
   if (result == PngReadResult::kTooLarge)
     error = path + ": " + DescribePngReadFailure(result, failure);
@@ -71,13 +71,14 @@ bool WritePng16(const std::string& path, int width, int height, const uint16_t* 
 }
 
 bool ReadPam16(const std::string& path, Image16& image, std::string& error) {
-  std::vector<char> bytes;
+  FileContents bytes;
   FileReadResult read = ReadWholeFile(path, bytes);
   if (read != FileReadResult::kOk) {
     error = DescribeFileReadResult(read, path);
     return false;
   }
-  if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image)) return true;
+  if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size, image))
+    return true;
   error = "cannot read " + path + " as a 16-bit RGBA PAM file";
   return false;
 }

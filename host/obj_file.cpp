@@ -91,7 +91,7 @@ std::string DescribeTooLargeMesh(const std::string& path, long long faceCount) {
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
   ObjMeshArrays arrays;
   {
-    std::vector<char> bytes;
+    FileContents bytes;
     FileReadResult read = ReadWholeFile(path, bytes);
     if (read == FileReadResult::kTooLarge) {
       ObjTriangleCounter counter;
@@ -108,7 +108,7 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
       return false;
     }
     ObjReadFailure failure;
-    ObjReadResult parsed = ReadObjText(bytes.data(), bytes.size(), arrays, failure);
+    ObjReadResult parsed = ReadObjText(bytes.data.get(), bytes.size, arrays, failure);
     if (parsed != ObjReadResult::kOk) {
       error = DescribeObjReadFailure(parsed, failure, path);
       return false;
