@@ -7,6 +7,7 @@
 #include "obj_writer.h"
 
 namespace {
+// The writer hands a Point3 on as its three floats.
 static_assert(sizeof(Point3) == 3 * sizeof(float), "a Point3 is its three floats");
 
 void CopyPoints(const std::vector<float>& xyz, Point3* points, int count) {

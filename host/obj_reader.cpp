@@ -66,9 +66,10 @@ class ObjTextReader {
   }
 
  private:
-  // Room for the mesh a text of `size` bytes usually holds, so that the arrays grow without
-  // copies: a face line and half a vertex line take some 35 bytes in files that exporters write.
-  // A text of other proportions makes the arrays grow on as usual.
+  // Room for the mesh a text of `size` bytes usually holds, so that the arrays do not copy
+  // themselves as they grow (under Wine that took a third of the reading): a triangle's face line
+  // and its half of a vertex line take 28 to 40 bytes in the files exporters write, and the room
+  // is made for the shorter. A text of other proportions makes the arrays grow on as usual.
   void ReserveFor(size_t size) {
     const size_t triangles = size / kBytesPerTriangleGuess;
     mesh.positions.reserve(triangles / 2 * 3);
