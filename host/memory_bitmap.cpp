@@ -28,11 +28,9 @@ bool MemoryBitmap::Allocate(int newWidth, int newHeight) {
 bool MemoryBitmap::Assign(const Image16& image) {
   if ((long long)image.rgba.size() != (long long)image.width * image.height * 4) return false;
   if (!Allocate(image.width, image.height)) return false;
-  const unsigned short* sample = image.rgba.data();
-  for (BMM_Color_64& pixel : pixels) {
-    pixel = BMM_Color_64{sample[0], sample[1], sample[2], sample[3]};
-    sample += 4;
-  }
+  // A pixel is its four samples in RGBA order, so the image's samples copy over whole.
+  static_assert(sizeof(BMM_Color_64) == 4 * sizeof(unsigned short), "a pixel is four samples");
+  memcpy(pixels.data(), image.rgba.data(), image.rgba.size() * sizeof(unsigned short));
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hostsdk/bitmap.h"
-#include "png_file.h"
+#include "image16.h"
 
 class MemoryBitmap : public Bitmap {
  public:

@@ -1,139 +1,72 @@
 #include "obj_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <map>
+#include <cmath>
 
-#define TINYOBJLOADER_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include "tiny_obj_loader.h"
-#pragma GCC diagnostic pop
+#include "file_bytes.h"
+#include "obj_reader.h"
+#include "obj_writer.h"
 
 namespace {
-const size_t kMaxMaterials = 65536;  // material IDs are 16-bit
+// The writer hands a Point3 on as its three floats.
+static_assert(sizeof(Point3) == 3 * sizeof(float), "a Point3 is its three floats");
 
-struct Corner {
-  int vertex;
-  int textureVertex;  // -1: none
-};
-
-// What the reader collects from the loader's callbacks, checked as it goes.
-struct ObjReadState {
-  std::vector<Point3> vertices;
-  std::vector<Point3> textureVertices;
-  std::vector<Corner> triangleCorners;  // three per triangle
-  std::vector<MtlID> triangleIds;
-  std::map<std::string, MtlID> idOfName;
-  std::vector<std::string> names;
-  MtlID currentId = 0;
-  bool currentIdNamed = false;  // the current name has its ID yet
-  std::string currentName;
-  bool everyCornerTextured = true;
-  int faceCount = 0;
-  std::string error;
-};
-
-// A 1-based or negative (relative) OBJ index as a 0-based index, or -1 when it names nothing.
-int ResolveIndex(int raw, size_t count) {
-  if (raw > 0 && (size_t)raw <= count) return raw - 1;
-  if (raw < 0 && (size_t)(-raw) <= count) return (int)count + raw;
-  return -1;
+void CopyPoints(const std::vector<float>& xyz, Point3* points, int count) {
+  for (int i = 0; i < count; i++) points[i] = Point3(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
 }
 
-bool TakeMaterialId(ObjReadState& state) {
-  if (state.currentIdNamed) return true;
-  auto found = state.idOfName.find(state.currentName);
-  if (found == state.idOfName.end()) {
-    if (state.names.size() >= kMaxMaterials) {
-      state.error = "more than 65536 material names";
-      return false;
-    }
-    found = state.idOfName.emplace(state.currentName, (MtlID)state.names.size()).first;
-    state.names.push_back(state.currentName);
-  }
-  state.currentId = found->second;
-  state.currentIdNamed = true;
-  return true;
-}
-
-void OnVertex(void* data, tinyobj::real_t x, tinyobj::real_t y, tinyobj::real_t z, tinyobj::real_t) {
-  static_cast<ObjReadState*>(data)->vertices.push_back(Point3(x, y, z));
-}
-
-void OnTextureVertex(void* data, tinyobj::real_t u, tinyobj::real_t v, tinyobj::real_t w) {
-  static_cast<ObjReadState*>(data)->textureVertices.push_back(Point3(u, v, w));
-}
-
-void OnMaterialName(void* data, const char* name, int) {
-  ObjReadState& state = *static_cast<ObjReadState*>(data);
-  state.currentName = name ? name : "";
-  state.currentIdNamed = false;
-}
-
-void OnFace(void* data, tinyobj::index_t* indices, int cornerCount) {
-  ObjReadState& state = *static_cast<ObjReadState*>(data);
-  if (!state.error.empty()) return;
-  state.faceCount++;
-  if (cornerCount < 3) {
-    state.error = "face " + std::to_string(state.faceCount) + " has fewer than three corners";
-    return;
-  }
-  std::vector<Corner> corners;
-  for (int i = 0; i < cornerCount; i++) {
-    Corner corner;
-    corner.vertex = ResolveIndex(indices[i].vertex_index, state.vertices.size());
-    if (corner.vertex < 0) {
-      state.error = "face " + std::to_string(state.faceCount) + " names vertex " +
-                    std::to_string(indices[i].vertex_index) + ", but the file has " +
-                    std::to_string(state.vertices.size()) + " vertices before it";
-      return;
-    }
-    corner.textureVertex = -1;
-    if (indices[i].texcoord_index != 0) {
-      corner.textureVertex = ResolveIndex(indices[i].texcoord_index, state.textureVertices.size());
-      if (corner.textureVertex < 0) {
-        state.error = "face " + std::to_string(state.faceCount) + " names texture vertex " +
-                      std::to_string(indices[i].texcoord_index) + ", but the file has " +
-                      std::to_string(state.textureVertices.size()) + " before it";
-        return;
-      }
-    } else {
-      state.everyCornerTextured = false;
-    }
-    corners.push_back(corner);
-  }
-  if (!TakeMaterialId(state)) return;
-  for (int i = 1; i + 1 < cornerCount; i++) {
-    state.triangleCorners.push_back(corners[0]);
-    state.triangleCorners.push_back(corners[i]);
-    state.triangleCorners.push_back(corners[i + 1]);
-    state.triangleIds.push_back(state.currentId);
-  }
-}
-
-bool BuildMesh(const ObjReadState& state, Mesh& mesh, std::string& error) {
-  int triangleCount = (int)state.triangleIds.size();
-  bool textured = state.everyCornerTextured && triangleCount > 0;
-  if (!mesh.setNumVerts((int)state.vertices.size()) || !mesh.setNumFaces(triangleCount) ||
-      (textured && (!mesh.setNumTVerts((int)state.textureVertices.size()) ||
-                    !mesh.setNumTVFaces(triangleCount)))) {
-    error = "the mesh is too large for the memory";
-    return false;
-  }
-  for (size_t i = 0; i < state.vertices.size(); i++) mesh.verts[i] = state.vertices[i];
-  if (textured)
-    for (size_t i = 0; i < state.textureVertices.size(); i++) mesh.tVerts[i] = state.textureVertices[i];
+// Copies the arrays into the mesh, releasing each as soon as it is copied so that the two do not
+// both hold everything.
+bool BuildMesh(ObjMeshArrays& arrays, Mesh& mesh) {
+  const int vertexCount = (int)arrays.VertexCount();
+  const int triangleCount = (int)arrays.TriangleCount();
+  const int textureVertexCount = (int)(arrays.textureCoords.size() / 3);
+  if (!mesh.setNumVerts(vertexCount)) return false;
+  CopyPoints(arrays.positions, mesh.verts, vertexCount);
+  std::vector<float>().swap(arrays.positions);
+  if (!mesh.setNumFaces(triangleCount)) return false;
   for (int f = 0; f < triangleCount; f++) {
-    const Corner* corners = &state.triangleCorners[(size_t)f * 3];
-    mesh.faces[f].setVerts(corners[0].vertex, corners[1].vertex, corners[2].vertex);
-    mesh.faces[f].setMatID(state.triangleIds[f]);
-    if (textured)
-      mesh.tvFace[f].setTVerts(corners[0].textureVertex, corners[1].textureVertex,
-                               corners[2].textureVertex);
+    const uint32_t* corners = &arrays.corners[(size_t)f * 3];
+    mesh.faces[f].setVerts(corners[0], corners[1], corners[2]);
+    mesh.faces[f].setMatID(arrays.materialIds[f]);
+  }
+  std::vector<uint32_t>().swap(arrays.corners);
+  std::vector<uint16_t>().swap(arrays.materialIds);
+  if (!arrays.textured) return true;
+  if (!mesh.setNumTVerts(textureVertexCount) || !mesh.setNumTVFaces(triangleCount)) return false;
+  CopyPoints(arrays.textureCoords, mesh.tVerts, textureVertexCount);
+  for (int f = 0; f < triangleCount; f++) {
+    const uint32_t* corners = &arrays.textureCorners[(size_t)f * 3];
+    mesh.tvFace[f].setTVerts(corners[0], corners[1], corners[2]);
   }
   return true;
+}
+
+bool AllFinite(const Point3* points, int count) {
+  for (int i = 0; i < count; i++)
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(points[i].z))
+      return false;
+  return true;
+}
+
+// Empty when the mesh can be written as it stands, else what is wrong with it.
+std::string CheckMesh(const Mesh& mesh, bool colors, bool textured) {
+  for (int f = 0; f < mesh.numFaces; f++) {
+    for (int corner = 0; corner < 3; corner++) {
+      if (mesh.faces[f].v[corner] >= (DWORD)mesh.numVerts)
+        return "face " + std::to_string(f) + " names vertex " +
+               std::to_string(mesh.faces[f].v[corner]) + ", but the mesh has " +
+               std::to_string(mesh.numVerts) + " vertices";
+      if (textured && mesh.tvFace[f].t[corner] >= (DWORD)mesh.numTVerts)
+        return "face " + std::to_string(f) + " names texture vertex " +
+               std::to_string(mesh.tvFace[f].t[corner]) + ", but the mesh has " +
+               std::to_string(mesh.numTVerts) + " texture vertices";
+    }
+  }
+  if (!AllFinite(mesh.verts, mesh.numVerts) ||
+      (colors && !AllFinite(mesh.vertCol, mesh.numVerts)) ||
+      (textured && !AllFinite(mesh.tVerts, mesh.numTVerts)))
+    return "the mesh holds a coordinate that is not a finite number";
+  return "";
 }
 
 std::string MaterialName(const ObjWriteOptions& options, MtlID id) {
@@ -141,33 +74,52 @@ std::string MaterialName(const ObjWriteOptions& options, MtlID id) {
     return options.materialNames[id];
   return "id" + std::to_string((int)id + 1);
 }
+
+class FileSink : public ObjByteSink {
+ public:
+  explicit FileSink(OutputFile& file) : file(file) {}
+  bool Write(const char* bytes, size_t size) override { return file.Write(bytes, size); }
+
+ private:
+  OutputFile& file;
+};
 }  // namespace
 
+std::string DescribeTooLargeMesh(const std::string& path, long long faceCount) {
+  return path + ": too large for memory (" + std::to_string(faceCount) + " faces)";
+}
+
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open " + path;
-    return false;
-  }
-  ObjReadState state;
-  tinyobj::callback_t callbacks;
-  callbacks.vertex_cb = OnVertex;
-  callbacks.texcoord_cb = OnTextureVertex;
-  callbacks.index_cb = OnFace;
-  callbacks.usemtl_cb = OnMaterialName;
-  std::string warnings, loaderError;
-  bool parsed = tinyobj::LoadObjWithCallback(file, callbacks, &state, nullptr, &warnings, &loaderError);
-  if (!state.error.empty()) {
-    error = path + ": " + state.error;
-    return false;
-  }
-  if (!parsed) {
-    error = path + ": " + (loaderError.empty() ? std::string("not an OBJ file") : loaderError);
-    return false;
-  }
-  result.materialNames = state.names;
-  if (!BuildMesh(state, result.mesh, error)) {
-    error = path + ": " + error;
+  ObjMeshArrays arrays;
+  {
+    FileContents bytes;
+    FileReadResult read = ReadWholeFile(path, bytes);
+    if (read == FileReadResult::kTooLarge) {
+      ObjTriangleCounter counter;
+      if (!ReadFileInPieces(path,
+                            [&](const char* piece, size_t size) { counter.Add(piece, size); })) {
+        error = "cannot read " + path;
+        return false;
+      }
+      error = DescribeTooLargeMesh(path, (long long)counter.Count());
+      return false;
+    }
+    if (read != FileReadResult::kOk) {
+      error = DescribeFileReadResult(read, path);
+      return false;
+    }
+    ObjReadFailure failure;
+    ObjReadResult parsed = ReadObjText(bytes.data.get(), bytes.size, arrays, failure);
+    if (parsed != ObjReadResult::kOk) {
+      error = DescribeObjReadFailure(parsed, failure, path);
+      return false;
+    }
+  }  // the file's bytes go before the mesh is built
+  const size_t triangleCount = arrays.TriangleCount();
+  result.materialNames = arrays.materialNames;
+  if (!BuildMesh(arrays, result.mesh)) {
+    result.mesh.FreeAll();
+    error = DescribeTooLargeMesh(path, (long long)triangleCount);
     return false;
   }
   return true;
@@ -175,53 +127,46 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
 
 bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptions& options,
                   std::string& error) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) {
+  const bool colors = options.vertexColors && mesh.vertCol && mesh.numCVerts >= mesh.numVerts;
+  const bool textured = mesh.tvFace && mesh.getNumTVFaces() >= mesh.numFaces;
+  std::string fault = CheckMesh(mesh, colors, textured);
+  if (!fault.empty()) {
+    error = path + ": " + fault;
+    return false;
+  }
+  OutputFile file;
+  if (!file.Open(path)) {
     error = "cannot write " + path;
     return false;
   }
-  bool colours = options.vertexColours && mesh.vertCol && mesh.numCVerts >= mesh.numVerts;
+  FileSink sink(file);
+  ObjTextWriter writer(sink);
   for (int i = 0; i < mesh.numVerts; i++) {
-    const Point3& p = mesh.verts[i];
-    if (colours) {
-      const Point3& c = mesh.vertCol[i];
-      fprintf(file, "v %.9g %.9g %.9g %.9g %.9g %.9g\n", p.x, p.y, p.z, c.x, c.y, c.z);
-    } else {
-      fprintf(file, "v %.9g %.9g %.9g\n", p.x, p.y, p.z);
-    }
+    if (colors)
+      writer.VertexWithColor(&mesh.verts[i].x, &mesh.vertCol[i].x);
+    else
+      writer.Vertex(&mesh.verts[i].x);
   }
-  bool textured = mesh.tvFace && mesh.getNumTVFaces() >= mesh.numFaces;
   if (textured)
-    for (int i = 0; i < mesh.numTVerts; i++)
-      fprintf(file, "vt %.9g %.9g %.9g\n", mesh.tVerts[i].x, mesh.tVerts[i].y, mesh.tVerts[i].z);
-  bool consistent = true;
+    for (int i = 0; i < mesh.numTVerts; i++) writer.TextureVertex(&mesh.tVerts[i].x);
   int lastId = -1;
-  for (int f = 0; f < mesh.numFaces && consistent; f++) {
+  for (int f = 0; f < mesh.numFaces; f++) {
     const Face& face = mesh.faces[f];
     if (options.writeMaterials && face.getMatID() != lastId) {
       lastId = face.getMatID();
-      fprintf(file, "usemtl %s\n", MaterialName(options, face.getMatID()).c_str());
+      writer.UseMaterial(MaterialName(options, face.getMatID()));
     }
-    fprintf(file, "f");
-    for (int corner = 0; corner < 3; corner++) {
-      DWORD v = face.v[corner];
-      consistent = consistent && v < (DWORD)mesh.numVerts;
-      if (textured) {
-        DWORD t = mesh.tvFace[f].t[corner];
-        consistent = consistent && t < (DWORD)mesh.numTVerts;
-        fprintf(file, " %lu/%lu", v + 1, t + 1);
-      } else {
-        fprintf(file, " %lu", v + 1);
-      }
+    const uint32_t vertices[3] = {face.v[0], face.v[1], face.v[2]};
+    if (textured) {
+      const DWORD* t = mesh.tvFace[f].t;
+      const uint32_t textureVertices[3] = {t[0], t[1], t[2]};
+      writer.TexturedFace(vertices, textureVertices);
+    } else {
+      writer.Face(vertices);
     }
-    fprintf(file, "\n");
   }
-  bool closed = fclose(file) == 0;
-  if (!consistent) {
-    error = path + ": the mesh names a vertex it does not have";
-    return false;
-  }
-  if (!closed) {
+  bool written = writer.Finish();
+  if (!file.Close() || !written) {
     error = "cannot write " + path;
     return false;
   }

@@ -1,4 +1,5 @@
-// Wavefront OBJ files as the host's mesh commands read and write them.
+// Wavefront OBJ files as the host's mesh commands read and write them: the files and the SDK's
+// Mesh around the reader (obj_reader.h) and the writer (obj_writer.h).
 #pragma once
 
 #include <string>
@@ -13,14 +14,17 @@ struct ObjMesh {
   std::vector<std::string> materialNames;
 };
 
-// Reads `path`: vertices in file order; faces in file order, a face of more than three corners
-// fan-triangulated from its first corner; texture vertices and texture faces only when every face
-// names a texture vertex at every corner. False, with a one-line reason, when the file cannot be
-// read or names a vertex, texture vertex or material it does not have.
+// Reads `path` as obj_reader.h describes. False, with a one-line reason naming the file (and the
+// line where the text is at fault), when the file cannot be read, holds no face, breaks a rule of
+// the reader, or is too large for memory ("PATH: too large for memory (N faces)").
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error);
 
+// "PATH: too large for memory (N faces)": what a command says when a mesh read from PATH has no
+// room in memory, in the reader or later.
+std::string DescribeTooLargeMesh(const std::string& path, long long faceCount);
+
 struct ObjWriteOptions {
-  bool vertexColours = false;  // "v x y z r g b" from the mesh's vertex colours
+  bool vertexColors = false;  // "v x y z r g b" from the mesh's vertex colours
   // Names for the faces' material IDs ("usemtl" lines); an ID without a name is written as
   // "id<N>" with N counted from 1. Empty: no "usemtl" lines.
   std::vector<std::string> materialNames;
@@ -28,7 +32,8 @@ struct ObjWriteOptions {
 };
 
 // Writes the mesh: "v" lines, "vt" lines when it has texture faces, and its faces ("f v/vt" or
-// "f v", 1-based). False, with a reason, when the file cannot be written or the mesh names a
-// vertex it does not have.
+// "f v", 1-based), each number in the shortest form that reads back exactly. False, with a
+// reason, when the file cannot be written, or (before anything is written) when the mesh names a
+// vertex it does not have or holds a coordinate that is not finite.
 bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptions& options,
                   std::string& error);

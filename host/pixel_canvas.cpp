@@ -7,7 +7,7 @@
 
 #include "host_font.h"
 #include "hostsdk/graphics.h"
-#include "png_file.h"
+#include "image_file.h"
 
 namespace {
 const float kFarthest = FLT_MAX;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host_windows.h"
-#include "png_file.h"
+#include "image_file.h"
 
 namespace {
 const UINT kRepaintFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;

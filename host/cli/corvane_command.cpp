@@ -76,7 +76,9 @@ int RunCorvaneCommand(const Arguments& arguments) {
   host.LoadPlugins();
   if (!host.plugins.Find("corvane")) return UsageError("corvane: corvane.dlu could not be loaded");
   TriObject* object = NewEditableMesh(obj.mesh);
-  if (!object) return UsageError("corvane: the mesh is too large for the memory");
+  if (!object)
+    return UsageError("corvane: " + DescribeTooLargeMesh(options.inputPath, obj.mesh.numFaces));
+  obj.mesh.FreeAll();  // the scene's object holds its own copy
   const std::string nodeName = FileStem(options.inputPath);
   HostNode* node = host.scene.AddNode(object, nodeName);
   host.scene.Select(node);
@@ -94,7 +96,7 @@ int RunCorvaneCommand(const Arguments& arguments) {
   // The node's object is the editable mesh itself, so the result stays in it.
   const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
   ObjWriteOptions writeOptions;
-  writeOptions.vertexColours = true;
+  writeOptions.vertexColors = true;
   writeOptions.materialNames = obj.materialNames;
   writeOptions.writeMaterials = true;
   if (!WriteObjFile(options.outputPath, mesh, writeOptions, error))

@@ -9,7 +9,7 @@
 #include "dialog_driver.h"
 #include "host.h"
 #include "hostsdk/image_filter.h"
-#include "png_file.h"
+#include "image_file.h"
 #include "scene_commands.h"
 #include "screenshot.h"
 

@@ -115,7 +115,9 @@ int RunDravickCommand(const Arguments& arguments) {
   Host host;
   host.LoadPlugins();
   HostNode* source = host.scene.AddNode(NewEditableMesh(input.mesh), FileStem(options.input));
-  if (!source->GetObjectRef()) return Failure("the mesh is too large for the memory");
+  if (!source->GetObjectRef())
+    return UsageError("dravick: " + DescribeTooLargeMesh(options.input, input.mesh.numFaces));
+  input.mesh.FreeAll();  // the scene's object holds its own copy
   host.scene.Select(source);
   if (!host.OpenUtility("dravick") || !host.UtilityPage())
     return Failure("dravick.dlu is not among the plug-ins");

@@ -1,6 +1,7 @@
 // plughost: the stand-in host on the command line. It loads the real plug-ins and drives them.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "commands.h"
 #include "plugin_probe.h"
@@ -53,8 +54,16 @@ int main(int argc, char** argv) {
   // not in the usage.
   if (strcmp(argv[1], kPluginCheckCommand) == 0 && argc == 3) return RunPluginProbe(argv[2]);
   Arguments arguments(argv + 2, argv + argc);
-  for (const Command& command : kCommands)
-    if (strcmp(argv[1], command.name) == 0) return command.run(arguments);
+  for (const Command& command : kCommands) {
+    if (strcmp(argv[1], command.name) != 0) continue;
+    // The commands answer a file too large for memory themselves; this catches what memory
+    // runs out on besides, so that no exception ends the program.
+    try {
+      return command.run(arguments);
+    } catch (const std::bad_alloc&) {
+      return UsageError(std::string(command.name) + ": out of memory");
+    }
+  }
   PrintUsage(stderr);
   return UsageError(std::string("unknown command ") + argv[1]);
 }

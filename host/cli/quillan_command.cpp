@@ -9,7 +9,6 @@
 // 16-bit values; --block gives the whole 20-byte configuration block in hex instead. OUT ending in
 // .pam is written as a 16-bit RGBA PAM file with the exact values, anything else as an 8-bit
 // PNG of the high bytes.
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,9 +16,9 @@
 #include "cli_support.h"
 #include "commands.h"
 #include "host.h"
+#include "image_file.h"
 #include "memory_bitmap.h"
 #include "quillan/quillan_block.h"
-#include "png_file.h"
 #include "video_post.h"
 
 namespace {
@@ -162,61 +161,10 @@ void PutChannels(std::vector<unsigned char>& block, size_t offset, const Rgb& rg
   }
 }
 
-bool EndsWithPam(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = (char)tolower((unsigned char)c);
-  return tail == ".pam";
-}
-
-bool WritePam16(const std::string& path, MemoryBitmap& image) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const int width = image.Width();
-  const int height = image.Height();
-  bool written = fprintf(file,
-                         "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA\n"
-                         "ENDHDR\n",
-                         width, height) > 0;
-  std::vector<unsigned char> row((size_t)width * 8);
-  for (int y = 0; y < height && written; y++) {
-    const BMM_Color_64* line = image.Line(y);
-    for (int x = 0; x < width; x++) {
-      const WORD samples[4] = {line[x].r, line[x].g, line[x].b, line[x].a};
-      for (int s = 0; s < 4; s++) {
-        row[(size_t)x * 8 + s * 2] = (unsigned char)(samples[s] >> 8);  // big-endian
-        row[(size_t)x * 8 + s * 2 + 1] = (unsigned char)(samples[s] & 0xFF);
-      }
-    }
-    written = fwrite(row.data(), 1, row.size(), file) == row.size();
-  }
-  return fclose(file) == 0 && written;
-}
-
-bool WritePngHighBytes(const std::string& path, MemoryBitmap& image) {
-  const int width = image.Width();
-  const int height = image.Height();
-  std::vector<unsigned char> samples((size_t)width * height * 4);
-  size_t at = 0;
-  for (int y = 0; y < height; y++) {
-    const BMM_Color_64* line = image.Line(y);
-    for (int x = 0; x < width; x++) {
-      samples[at++] = (unsigned char)(line[x].r >> 8);
-      samples[at++] = (unsigned char)(line[x].g >> 8);
-      samples[at++] = (unsigned char)(line[x].b >> 8);
-      samples[at++] = (unsigned char)(line[x].a >> 8);
-    }
-  }
-  return WritePng8(path, width, height, 4, samples.data());
-}
-
-bool ReadBitmap(const std::string& path, Image16& image, std::string& problem) {
-  std::string reason;
-  if (!ReadPng16(path, image, reason)) {
-    problem = "cannot read " + path + " as a PNG (" + reason + ")";
-    return false;
-  }
-  return true;
+// The message for an image that was read but has no room in the host's bitmap.
+std::string TooLarge(const std::string& path, const Image16& image) {
+  return path + ": too large for memory (" + std::to_string(image.width) + " x " +
+         std::to_string(image.height) + " pixels)";
 }
 }  // namespace
 
@@ -226,14 +174,15 @@ int RunQuillanCommand(const Arguments& arguments) {
   if (!problem.empty()) return UsageError("quillan: " + problem);
 
   Image16 input;
-  if (!ReadBitmap(options.inputPath, input, problem)) return UsageError("quillan: " + problem);
+  if (!ReadPng16(options.inputPath, input, problem)) return UsageError("quillan: " + problem);
   MemoryBitmap source;
-  if (!source.Assign(input)) return UsageError("quillan: the image is too large");
+  if (!source.Assign(input)) return UsageError("quillan: " + TooLarge(options.inputPath, input));
   MemoryBitmap mask;
   if (!options.maskPath.empty()) {
     Image16 maskImage;
-    if (!ReadBitmap(options.maskPath, maskImage, problem)) return UsageError("quillan: " + problem);
-    if (!mask.Assign(maskImage)) return UsageError("quillan: the mask is too large");
+    if (!ReadPng16(options.maskPath, maskImage, problem)) return UsageError("quillan: " + problem);
+    if (!mask.Assign(maskImage))
+      return UsageError("quillan: " + TooLarge(options.maskPath, maskImage));
   }
 
   Host host;
@@ -257,7 +206,8 @@ int RunQuillanCommand(const Arguments& arguments) {
   long long last = options.oneFrame ? options.frame : options.frameCount - 1;
   for (long long frame = first; frame <= last; frame++) {
     // Video Post hands the filter a freshly rendered image for every frame.
-    if (frame != first && !source.Assign(input)) return UsageError("quillan: out of memory");
+    if (frame != first && !source.Assign(input))
+      return UsageError("quillan: " + TooLarge(options.inputPath, input));
     run.SetSource(&source);
     if (!run.RenderFrame((int)frame)) {
       fprintf(stderr, "plughost: quillan: the filter stopped on frame %lld\n", frame);
@@ -266,8 +216,7 @@ int RunQuillanCommand(const Arguments& arguments) {
     std::string path;
     bool hasNumber = false;
     FramePath(options.outputPattern, frame, path, hasNumber);
-    bool written = EndsWithPam(path) ? WritePam16(path, source) : WritePngHighBytes(path, source);
-    if (!written) return UsageError("quillan: cannot write " + path);
+    if (!WriteFrameFile(path, source, problem)) return UsageError("quillan: " + problem);
   }
   return 0;
 }

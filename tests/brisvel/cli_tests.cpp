@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brisvel/resource.h"
-#include "png_file.h"
+#include "image_file.h"
 #include "run_program.h"
 #include "temp_files.h"
 

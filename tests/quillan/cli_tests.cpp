@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pam_file.h"
-#include "png16_file.h"
-#include "png_file.h"
+#include "image_file.h"
 #include "run_program.h"
 #include "temp_files.h"
 
@@ -47,8 +45,10 @@ TEST_F(QuillanCliTest, EveryFrameOfTheRunIsWrittenWithExactValues) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const int expected[] = {2000, 1667, 1334};
   for (int frame = 0; frame < 3; frame++) {
-    Pam16 image;
-    ASSERT_TRUE(ReadPam16(folder.File("frame" + std::to_string(frame) + ".pam"), image)) << frame;
+    Image16 image;
+    std::string error;
+    ASSERT_TRUE(ReadPam16(folder.File("frame" + std::to_string(frame) + ".pam"), image, error))
+        << error;
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     for (int i = 0; i < kWidth * kHeight; i++) {
@@ -66,7 +66,8 @@ TEST_F(QuillanCliTest, OneFrameFromABlockThroughAMaskOfA16BitPicture) {
   std::vector<unsigned short> deep = {0x1234, 0x2345, 0x3456, 0x4567, 1, 2, 3, 4,
                                       0xFFF0, 0xFFF1, 0xFFF2, 0xFFF3, 5, 6, 7, 8};
   std::string deepPicture = folder.File("deep.png");
-  ASSERT_TRUE(WritePng16(deepPicture, 2, 2, deep));
+  std::string error;
+  ASSERT_TRUE(WritePng16(deepPicture, 2, 2, deep.data(), error)) << error;
   const unsigned char mask[2 * 2 * 3] = {255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0};
   std::string maskPicture = folder.File("mask.png");
   ASSERT_TRUE(WritePng8(maskPicture, 2, 2, 3, mask));
@@ -76,8 +77,8 @@ TEST_F(QuillanCliTest, OneFrameFromABlockThroughAMaskOfA16BitPicture) {
       Quillan(Quoted(deepPicture) + " " + Quoted(folder.File("one%03d.pam")) +
               " --frames 4 --frame 1 --block " + block + " --mask " + Quoted(maskPicture));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  Pam16 image;
-  ASSERT_TRUE(ReadPam16(folder.File("one001.pam"), image));
+  Image16 image;
+  ASSERT_TRUE(ReadPam16(folder.File("one001.pam"), image, error)) << error;
   // clang-format off
   const std::vector<unsigned short> expected = {0x1234, 0x2345, 0x3456, 0x4567, 1500, 2000, 2500, 4,
                                                 0xFFF0, 0xFFF1, 0xFFF2, 0xFFF3, 1500, 2000, 2500, 8};

@@ -1,0 +1,91 @@
+#include "command_bench_support.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bench_timing.h"
+#include "host.h"
+
+namespace {
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string child = folder + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(child);
+      else
+        DeleteFileA(child.c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+}  // namespace
+
+BenchFolder::BenchFolder() {
+  char base[MAX_PATH] = "";
+  GetTempPathA(sizeof(base), base);
+  path = std::string(base) + "vornak-bench-" + std::to_string(GetCurrentProcessId());
+  RemoveTree(path);
+  CreateDirectoryA(path.c_str(), nullptr);
+}
+
+BenchFolder::~BenchFolder() { RemoveTree(path); }
+
+double FileBytes(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (double)data.nFileSizeHigh * 4294967296.0 + data.nFileSizeLow;
+}
+
+double PlughostSeconds(const std::string& arguments) {
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  HANDLE discard =
+      CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = discard;
+  startup.hStdError = discard;
+  PROCESS_INFORMATION process = {};
+  std::string commandLine = "plughost.exe " + arguments;
+  std::string folder = ExecutableFolder();
+  double start = Seconds();
+  BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                folder.c_str(), &startup, &process);
+  if (!started) FailBenchmark("cannot start " + commandLine);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  double seconds = Seconds() - start;
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(discard);
+  if (code != 0) FailBenchmark(commandLine + " exited with " + std::to_string(code));
+  return seconds;
+}
+
+double MemcpySeconds(const std::vector<char>& source, std::vector<char>& target) {
+  target.resize(source.size());
+  double start = Seconds();
+  memcpy(target.data(), source.data(), source.size());
+  return Seconds() - start;
+}
+
+void PrintFigure(const std::string& name, double value, const char* unit) {
+  printf("%s: %.3f %s\n", name.c_str(), value, unit);
+  fflush(stdout);
+}
+
+void FailBenchmark(const std::string& what) {
+  fprintf(stderr, "benchmark: %s\n", what.c_str());
+  exit(1);
+}

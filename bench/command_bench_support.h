@@ -1,0 +1,43 @@
+// What the command benchmarks share: a scratch folder, file sizes, and plughost run as a user
+// runs it, a new process each time (Wine's start included).
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with its files at the end.
+class BenchFolder {
+ public:
+  BenchFolder();
+  ~BenchFolder();
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  std::string File(const std::string& name) const { return path + "\\" + name; }
+
+ private:
+  std::string path;
+};
+
+// Bytes of a file; 0 when it cannot be read.
+double FileBytes(const std::string& path);
+
+// Runs "plughost.exe ARGUMENTS" from the program's folder, its output thrown away, and returns
+// the seconds until it ended. Exits the benchmark when the command does not end with 0.
+double PlughostSeconds(const std::string& arguments);
+
+// Seconds to copy `bytes` bytes with memcpy, the yardstick of the read and write rates.
+double MemcpySeconds(const std::vector<char>& source, std::vector<char>& target);
+
+// Prints "name: value unit" and stops the benchmark with a message when something failed.
+void PrintFigure(const std::string& name, double value, const char* unit);
+[[noreturn]] void FailBenchmark(const std::string& what);
+
+// The median of `runs` runs of `work`'s seconds, `work` returning them.
+template <class Work>
+double MedianSeconds(int runs, Work work) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; run++) times.push_back(work());
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
