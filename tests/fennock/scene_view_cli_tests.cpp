@@ -323,6 +323,17 @@ TEST_F(SceneViewCliTest, AFailedRenderWritesNothing) {
   EXPECT_THAT(unwritable.errors, StartsWith("plughost: scene render: cannot write " + nowhere));
   EXPECT_EQ(GetFileAttributesA(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
 
+  // The picture is written beside a folder of that name, and cannot take its place.
+  const std::string inTheWay = folder.File("folder.png");
+  ASSERT_TRUE(CreateDirectoryA(inTheWay.c_str(), nullptr));
+  ProgramRun blocked = Scene("render " + Quoted(scene) + " " + Quoted(inTheWay));
+  EXPECT_EQ(blocked.exitCode, 2);
+  EXPECT_THAT(blocked.errors,
+              StartsWith("plughost: scene render: cannot write " + inTheWay + ": "));
+  EXPECT_EQ(GetFileAttributesA(inTheWay.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+  ExpectNoPartialFiles();
+
   ProgramRun rendered = Scene("render " + Quoted(scene) + " " + Quoted(old));
   EXPECT_EQ(rendered.exitCode, 0) << rendered.errors;
   EXPECT_TRUE(Picture(old).Read()) << "a picture replaces the old file";
