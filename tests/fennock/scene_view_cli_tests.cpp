@@ -281,6 +281,7 @@ TEST_F(SceneViewCliTest, BoundsPrintTheWorldAndLocalBoxes) {
   AddDummy("--size 20 --at 5,6,7 --axis 20 --name Small");
   AddDummy("--size 500 --at 5,6,7 --name Big");
   AddDummy("--no-box --no-tripod --at 5,6,7 --name Bare");
+  AddDummy("--at 1.2345678,-0.001,1e20 --name Far");
   struct Case {
     const char* arguments;
     const char* output;
@@ -296,6 +297,9 @@ TEST_F(SceneViewCliTest, BoundsPrintTheWorldAndLocalBoxes) {
        "local: -250.1 -250.1 -250.1 250.1 250.1 250.1\n"},
       // Neither part shown: the helper's own position, and its origin in object space.
       {"Bare", "world: 5 6 7 5 6 7\nlocal: 0 0 0 0 0 0\n"},
+      // Numbers are written in as few digits as read back the same.
+      {"Far --zoom-ext",
+       "world: 1.2345678 -0.001 1e+20 1.2345678 -0.001 1e+20\nlocal: -13 -13 -13 45 45 45\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
