@@ -27,6 +27,19 @@ POINT PointOf(LPARAM lParam) {
 }
 }  // namespace
 
+ViewPanelPane ViewPanelPaneAt(int index, int panelWidth, int panelHeight) {
+  int halfWidth = panelWidth / 2, halfHeight = panelHeight / 2;
+  bool rightColumn = index % 2 == 1, bottomRow = index / 2 == 1;
+  ViewPanelPane place;
+  place.x = rightColumn ? halfWidth + kPaneGap / 2 : 0;
+  place.y = bottomRow ? halfHeight + kPaneGap / 2 : 0;
+  place.width = rightColumn ? panelWidth - place.x : halfWidth - kPaneGap / 2;
+  place.height = bottomRow ? panelHeight - place.y : halfHeight - kPaneGap / 2;
+  if (place.width < 1) place.width = 1;
+  if (place.height < 1) place.height = 1;
+  return place;
+}
+
 ViewportPanel::Pane::Pane(ViewportPanel& owner, Scene& scene, ViewKind kind)
     : panel(owner), viewport(scene, kind, 1, 1) {}
 
@@ -79,18 +92,11 @@ void ViewportPanel::RedrawAll(TimeValue t) {
 void ViewportPanel::Layout() {
   RECT client = {0, 0, 0, 0};
   if (viewPanel) GetClientRect(viewPanel, &client);
-  int halfWidth = client.right / 2, halfHeight = client.bottom / 2;
   for (int i = 0; i < kViewportCount; i++) {
     Pane& pane = *panes[i];
-    bool rightColumn = i % 2 == 1, bottomRow = i / 2 == 1;
-    int x = rightColumn ? halfWidth + kPaneGap / 2 : 0;
-    int y = bottomRow ? halfHeight + kPaneGap / 2 : 0;
-    int width = rightColumn ? client.right - x : halfWidth - kPaneGap / 2;
-    int height = bottomRow ? client.bottom - y : halfHeight - kPaneGap / 2;
-    if (width < 1) width = 1;
-    if (height < 1) height = 1;
-    if (pane.window) MoveWindow(pane.window, x, y, width, height, TRUE);
-    if (pane.viewport.SetSize(width, height)) pane.viewport.Redraw(scene.time);
+    ViewPanelPane place = ViewPanelPaneAt(i, client.right, client.bottom);
+    if (pane.window) MoveWindow(pane.window, place.x, place.y, place.width, place.height, TRUE);
+    if (pane.viewport.SetSize(place.width, place.height)) pane.viewport.Redraw(scene.time);
   }
 }
 

@@ -13,6 +13,13 @@
 
 #include "viewport.h"
 
+// Where viewport `index` (in the order of kViewKinds) lies on a view panel of panelWidth x
+// panelHeight pixels: two by two, with a gap of a few pixels between them, each at least 1 x 1.
+struct ViewPanelPane {
+  int x, y, width, height;
+};
+ViewPanelPane ViewPanelPaneAt(int index, int panelWidth, int panelHeight);
+
 class ViewportPanel {
  public:
   static const int kViewportCount = 4;

@@ -24,7 +24,7 @@ const Command kCommands[] = {
      "brisvel PRESS... [--panel L,T,R,B] [--editor TITLE]... [--no-listener] [--json FILE] "
      "[--screenshot FILE.png]"},
     {"scene", RunSceneCommand,
-     "scene add-dummy|dump|copy|import SCENE ... (plughost scene prints each one's usage)"},
+     "scene SUBCOMMAND SCENE ... (plughost scene prints the sub-commands and their usage)"},
     {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 

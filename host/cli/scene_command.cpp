@@ -20,6 +20,15 @@ const SceneSubcommand kSubcommands[] = {
     {"dump", RunSceneDump, "dump SCENE [--json FILE]"},
     {"copy", RunSceneCopy, "copy SCENE NAME [--name NEWNAME]"},
     {"import", RunSceneImport, "import SCENE MESH.obj [--name NAME]"},
+    {"render", RunSceneRender,
+     "render SCENE OUT.png [--view top|front|left|persp|all] [--size WxH] [--zoom Z] "
+     "[--select NAME]... [--freeze NAME]..."},
+    {"pick", RunScenePick,
+     "pick SCENE X Y [--view V] [--size WxH] [--zoom Z] [--rect X2,Y2] [--circle R] "
+     "[--crossing]"},
+    {"snap", RunSceneSnap,
+     "snap SCENE X Y [--view V] [--size WxH] [--zoom Z] [--strength PX] [--in-plane]"},
+    {"bounds", RunSceneBounds, "bounds SCENE NAME [--zoom-ext] [--view V] [--size WxH] [--zoom Z]"},
 };
 
 void PrintUsage() {

@@ -255,7 +255,7 @@ TEST_F(SceneCliTest, BadUsageAndUnreadableFilesExitWithTwo) {
     ExpectOneLine(run, "plughost: scene ");
   }
   EXPECT_EQ(ReadTextFile(scene), "") << "no scene was written";
-  ProgramRun unknown = Scene("render " + s);
+  ProgramRun unknown = Scene("explode " + s);
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_THAT(unknown.errors, HasSubstr("plughost: scene: unknown sub-command render"));
+  EXPECT_THAT(unknown.errors, HasSubstr("plughost: scene: unknown sub-command explode"));
 }

@@ -1,0 +1,136 @@
+#include "demo_view_samples.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cli_support.h"
+#include "corvane/resource.h"
+#include "host.h"
+#include "scene_commands.h"
+#include "scene_support.h"
+#include "ui_input.h"
+
+namespace {
+// Runs a scene sub-command as plughost would, reporting what it ran and how it ended.
+bool RunStep(const char* name, int (*command)(const Arguments&), const Arguments& arguments) {
+  std::string line = std::string("plughost scene ") + name;
+  for (const std::string& argument : arguments) line += " " + argument;
+  int exitCode = command(arguments);
+  printf("%s: exit %d\n", line.c_str(), exitCode);
+  return exitCode == 0;
+}
+
+struct SampleHelper {
+  const char* name;
+  const char* at;
+  const char* size;
+  bool sphere;
+  const char* color;
+};
+
+// Spread over about 110 units around the origin, above and below the ground plane as well.
+const SampleHelper kSampleHelpers[] = {
+    {"BigCube", "0,0,0", "60", false, "0.9,0.3,0.2"},
+    {"SmallCube", "75,35,10", "20", false, "0.2,0.8,0.3"},
+    {"BlueCube", "-75,-45,0", "35", false, "0.3,0.5,1"},
+    {"GoldSphere", "-65,55,20", "50", true, "1,0.8,0.2"},
+    {"VioletSphere", "65,-65,-10", "25", true, "0.8,0.3,0.9"},
+    {"CyanSphere", "10,75,-25", "70", true, "0.3,0.9,0.9"},
+};
+
+bool HelperViews(const std::string& folder) {
+  const std::string scene = folder + "\\helpers_views.scene";
+  DeleteFileA(scene.c_str());  // add-dummy adds to a scene that is there
+  bool complete = true;
+  for (const SampleHelper& helper : kSampleHelpers) {
+    Arguments arguments = {scene,    "--name",    helper.name, "--at",      helper.at,
+                           "--size", helper.size, "--color",   helper.color};
+    if (helper.sphere) arguments.push_back("--sphere");
+    complete = RunStep("add-dummy", RunSceneAddDummy, arguments) && complete;
+  }
+  return RunStep("render", RunSceneRender,
+                 {scene, folder + "\\helpers_views.png", "--view", "all", "--size", "1280x960",
+                  "--zoom", "0.5", "--select", "GoldSphere", "--freeze", "BlueCube"}) &&
+         complete;
+}
+
+// A gently domed 12 x 8 grid of quads, 10 units each, around the origin: three bands of
+// materials from left to right, with a patch of a fourth in the middle, so that borders run
+// between the bands and around the patch.
+std::string SurfaceObj() {
+  const int columns = 12, rows = 8;
+  const double cell = 10.0;
+  std::string text = "# plughost demo: a surface of four materials\n";
+  for (int y = 0; y <= rows; y++)
+    for (int x = 0; x <= columns; x++) {
+      double u = (x - columns / 2) * cell, v = (y - rows / 2) * cell;
+      double height = 20.0 * std::cos(u / 60.0) * std::cos(v / 40.0);
+      char line[96];
+      snprintf(line, sizeof(line), "v %g %g %.3f\n", u, v, height);
+      text += line;
+    }
+  const char* const materials[] = {"left", "middle", "right", "patch"};
+  for (int y = 0; y < rows; y++)
+    for (int x = 0; x < columns; x++) {
+      bool patch = x >= 5 && x < 7 && y >= 3 && y < 5;
+      int material = patch ? 3 : x / 4;
+      int corner = y * (columns + 1) + x + 1;  // OBJ counts from 1
+      text += std::string("usemtl ") + materials[material] + "\n";
+      text += "f " + std::to_string(corner) + " " + std::to_string(corner + 1) + " " +
+              std::to_string(corner + columns + 2) + " " + std::to_string(corner + columns + 1) +
+              "\n";
+    }
+  return text;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+  return fclose(file) == 0 && written;
+}
+
+// Opens `scenePath`, has corvane's "Select" run on its node `nodeName` as a user would (the node
+// selected, the panel open, the button pressed), and saves the result, the node no longer
+// selected so that its vertex colours show, as `resultPath`.
+bool SelectWithCorvane(const std::string& scenePath, const std::string& nodeName,
+                       const std::string& resultPath) {
+  Host host;
+  host.LoadPlugins();
+  if (OpenSceneFile("corvane demo", host, scenePath, false) != 0) return false;
+  HostNode* node = host.scene.FindNode(nodeName);
+  if (!node || !host.OpenUtility("corvane") || !host.UtilityPage()) return false;
+  host.scene.ClearSelection();
+  host.scene.Select(node);
+  int notificationsBefore = node->NotificationCount();
+  ClickControl(host.UtilityPage(), IDC_SELECT);
+  bool selected = node->NotificationCount() > notificationsBefore;
+  host.CloseUtility();
+  host.scene.ClearSelection();
+  printf("corvane \"Select\" on %s: %s\n", nodeName.c_str(), selected ? "done" : "failed");
+  return selected && SaveSceneFileFor("corvane demo", host, resultPath) == 0;
+}
+
+bool CorvaneViews(const std::string& folder) {
+  const std::string mesh = folder + "\\surface.obj";
+  const std::string before = folder + "\\corvane_before.scene";
+  const std::string after = folder + "\\corvane_after.scene";
+  if (!WriteText(mesh, SurfaceObj())) return false;
+  DeleteFileA(before.c_str());
+  const Arguments view = {"--view", "persp", "--size", "800x600", "--zoom", "0.2"};
+  auto render = [&](const std::string& scene, const char* picture) {
+    Arguments arguments = {scene, folder + "\\" + picture};
+    arguments.insert(arguments.end(), view.begin(), view.end());
+    return RunStep("render", RunSceneRender, arguments);
+  };
+  return RunStep("import", RunSceneImport, {before, mesh, "--name", "Surface"}) &&
+         render(before, "corvane_before.png") && SelectWithCorvane(before, "Surface", after) &&
+         render(after, "corvane_after.png");
+}
+}  // namespace
+
+bool RunViewSamples(const std::string& folder) {
+  bool complete = HelperViews(folder);
+  return CorvaneViews(folder) && complete;
+}
