@@ -1,6 +1,6 @@
 // "ColorSwatch": shows a colour; a click opens the system colour picker.
-#include <windows.h>
 #include <commdlg.h>
+#include <windows.h>
 
 #include <new>
 
@@ -58,10 +58,12 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
+// The picker is modal to the swatch's top-level window (the host's main window for a rollup in
+// the command panel). Only a colour that differs from the one shown is a change.
 void PickColor(HWND window, SwatchState& state) {
   CHOOSECOLORA choice = {};
   choice.lStructSize = sizeof(choice);
-  choice.hwndOwner = GetParent(window);
+  choice.hwndOwner = GetAncestor(window, GA_ROOT);
   choice.rgbResult = state.color;
   choice.lpCustColors = customColors;
   choice.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
@@ -70,7 +72,7 @@ void PickColor(HWND window, SwatchState& state) {
   if (!ChooseColorA(&choice)) return;
   // The window may be gone once the modal picker returns.
   SwatchState* current = StateOf(window);
-  if (!current) return;
+  if (!current || current->color == choice.rgbResult) return;
   current->color = choice.rgbResult;
   InvalidateRect(window, nullptr, TRUE);
   SendChange(window, *current);
