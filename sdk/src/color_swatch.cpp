@@ -1,6 +1,7 @@
 // "ColorSwatch": shows a colour; a click opens the system colour picker.
-#include <commdlg.h>
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <new>
 
