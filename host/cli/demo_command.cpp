@@ -1,11 +1,12 @@
 // plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
 // utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
 // the mesh and image commands on small samples it writes itself, has brisvel tile the script
-// windows, and makes a small scene file of helpers with its dump.
+// windows, makes a small scene file of helpers with its dump, and shows a helper created by mouse.
 #include <cstdio>
 #include <string>
 
 #include "commands.h"
+#include "creation_demo.h"
 #include "dialog_driver.h"
 #include "host.h"
 #include "hostsdk/image_filter.h"
@@ -202,6 +203,7 @@ int RunDemoCommand(const Arguments& arguments) {
   // The commands make hosts of their own, one at a time, after this one is gone.
   complete = RunSamples(folder) && complete;
   complete = RunSceneSamples(folder) && complete;
+  complete = RunCreationDemo(folder) && complete;
   if (!complete) fprintf(stderr, "plughost: demo: some pictures or files could not be made\n");
   return complete ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 // "ColorSwatch": shows a colour; a click opens the system colour picker.
 #include <windows.h>
-
 #include <commdlg.h>
 
 #include <new>
@@ -59,12 +58,13 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-// The picker is modal to the swatch's top-level window (the host's main window for a rollup in
-// the command panel). Only a colour that differs from the one shown is a change.
+// The picker is owned by the swatch's dialog, and so by its top-level window (the host's main
+// window for a rollup in the command panel). Only a colour that differs from the one shown is a
+// change.
 void PickColor(HWND window, SwatchState& state) {
   CHOOSECOLORA choice = {};
   choice.lStructSize = sizeof(choice);
-  choice.hwndOwner = GetAncestor(window, GA_ROOT);
+  choice.hwndOwner = GetParent(window);
   choice.rgbResult = state.color;
   choice.lpCustColors = customColors;
   choice.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
