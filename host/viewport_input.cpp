@@ -38,11 +38,15 @@ void DragIn(HWND viewport, POINT from, POINT to, int steps,
 }
 
 bool SizeViewports(HostWindows& windows, ViewportPanel& viewports, int width, int height) {
-  RECT panel;
-  if (!GetWindowRect(windows.ViewPanel(), &panel)) return false;
-  // Two viewports and the gap between them, side by side and one above the other.
-  RECT wanted = {panel.left, panel.top, panel.left + 2 * width + ViewportPanel::kPaneGap,
-                 panel.top + 2 * height + ViewportPanel::kPaneGap};
+  RECT panel, first, second, third;
+  if (!GetWindowRect(windows.ViewPanel(), &panel) || !GetWindowRect(viewports.Window(0), &first) ||
+      !GetWindowRect(viewports.Window(1), &second) || !GetWindowRect(viewports.Window(2), &third))
+    return false;
+  // Two viewports side by side and one above the other, with the panel's gap between them as it
+  // lies now.
+  int gapAcross = second.left - first.right, gapDown = third.top - first.bottom;
+  RECT wanted = {panel.left, panel.top, panel.left + 2 * width + gapAcross,
+                 panel.top + 2 * height + gapDown};
   if (!windows.PlaceViewPanel(wanted)) return false;
   for (int i = 0; i < ViewportPanel::kViewportCount; i++) {
     const ViewProjection& view = viewports.Viewport(i).Projection();

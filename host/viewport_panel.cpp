@@ -5,6 +5,7 @@
 namespace {
 const char kViewportClass[] = "HostViewportWindow";
 const char kPanelProperty[] = "HostViewportPanel";
+const int kPaneGap = 2;     // pixels of the panel between two viewports
 const int kClickSlack = 2;  // pixels a click may move between press and release
 
 void RegisterViewportClass() {

@@ -27,7 +27,6 @@ class ViewportMouseHandler {
 class ViewportPanel {
  public:
   static const int kViewportCount = 4;
-  static const int kPaneGap = 2;  // pixels of the panel between two viewports
 
   ViewportPanel(HWND viewPanel, Scene& scene);
   ~ViewportPanel();

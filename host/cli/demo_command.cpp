@@ -1,7 +1,7 @@
 // plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
 // utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
 // the mesh and image commands on small samples it writes itself, has brisvel tile the script
-// windows, makes a small scene file of helpers with its dump, and shows a helper created by mouse.
+// windows, and makes a small scene file of helpers with its dump.
 #include <cstdio>
 #include <string>
 

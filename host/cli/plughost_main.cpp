@@ -23,8 +23,7 @@ const Command kCommands[] = {
      "brisvel PRESS... [--panel L,T,R,B] [--editor TITLE]... [--no-listener] [--json FILE] "
      "[--screenshot FILE.png]"},
     {"scene", RunSceneCommand,
-     "scene add-dummy|create-dummy|dump|copy|import SCENE ... (plughost scene prints each one's "
-     "usage)"},
+     "scene add-dummy|dump|copy|import SCENE ... (plughost scene prints each one's usage)"},
     {"demo", RunDemoCommand, "demo OUTDIR"},
 };
 
