@@ -25,7 +25,6 @@ void DummyHelper::ResetClassDefaults() {
   defaultObjectColor = kInitialObjectColor;
 }
 
-// FIXME: the creation callback and the parameter rollup are not written yet.
 DummyHelper::DummyHelper()
     : suspendSnap(0),
       objectType(defaultObjectType),

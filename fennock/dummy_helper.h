@@ -4,6 +4,7 @@
 
 #include "hostsdk/object.h"
 
+class DummyHelperCreateCallBack;
 class GraphicsWindow;
 
 class DummyHelper : public HelperObject {
@@ -74,4 +75,18 @@ class DummyHelper : public HelperObject {
   static void DrawAxisArrow(GraphicsWindow* gw, const Point3& v);
   static void DrawAxisLabel(GraphicsWindow* gw, const Point3& at, const char* letter);
   Box3 BuildHelperBox(ViewExp* vpt, const Matrix3& tm, bool toObjectSpace);
+
+ public:
+  // Creation by mouse and the parameter rollup: dummy_helper_create.cpp and
+  // dummy_helper_rollup.cpp. One rollup serves every object of the class: it edits the object of
+  // the last BeginEditParams, and keeps the class defaults in step with what it shows.
+  CreateMouseCallBack* GetCreateMouseCallBack() override;  // createCallBack, bound to this object
+  void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev) override;
+  void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next) override;
+  // Tells the object's dependents that its shape changed and redraws the viewports.
+  void NotifyAndRedraw();
+
+  static HWND rollupWindow;         // none while the rollup is closed
+  static IObjParam* hostInterface;  // the last BeginEditParams's, none after EndEditParams
+  static DummyHelperCreateCallBack createCallBack;
 };

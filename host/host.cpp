@@ -15,10 +15,17 @@ Host::Host()
       scene(recorder),
       viewports(windows.ViewPanel(), scene),
       ip(recorder, scene, windows, viewports),
-      utilityPanel(recorder) {}
+      utilityPanel(recorder),
+      createMode(ip, scene, viewports),
+      modifyPanel(ip, scene) {
+  viewports.selectionChanged = [this] { modifyPanel.FollowSelection(); };
+}
 
 Host::~Host() {
-  // Plug-in objects and pages go while their libraries are still loaded.
+  // Plug-in objects and pages go while their libraries are still loaded, and each object lets
+  // go of its rollup before the pages go.
+  createMode.End();
+  modifyPanel.Close();
   CloseUtility();
   windows.DeleteAllRollupPages();
   scene.ClearSelection();
@@ -45,4 +52,18 @@ void Host::CloseUtility() {
 HWND Host::UtilityPage() const {
   if (!openUtility || windows.Pages().empty()) return nullptr;
   return windows.Pages().back().window;
+}
+
+bool Host::StartCreateMode(const std::string& category, const std::string& className) {
+  modifyPanel.Close();
+  for (const CreatableClass& entry : HelperClasses(plugins))
+    if (entry.category == category && entry.name == className)
+      return createMode.Start(entry.descriptor);
+  createMode.End();
+  return false;
+}
+
+void Host::OpenModifyPanel() {
+  createMode.End();
+  modifyPanel.Open();
 }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "create_mode.h"
 #include "host_interface.h"
 #include "host_windows.h"
 #include "hostsdk/utility.h"
+#include "modify_panel.h"
 #include "plugin_loader.h"
 #include "recorder.h"
 #include "scene.h"
@@ -45,6 +47,12 @@ class Host {
   // The page of the open utility (the last page added), or null.
   HWND UtilityPage() const;
 
+  // The command panel's create mode for a class the create panel lists, and its modify panel on
+  // the selection; each closes the other. False when no loaded class has that category and name,
+  // or create mode could not start.
+  bool StartCreateMode(const std::string& category, const std::string& className);
+  void OpenModifyPanel();
+
   HostCallRecorder recorder;
   PluginLoader plugins;
   HostWindows windows;
@@ -53,6 +61,8 @@ class Host {
   ViewportPanel viewports;  // the four viewports of the view panel
   HostInterface ip;
   HostUtilityPanel utilityPanel;
+  HostCreateMode createMode;
+  HostModifyPanel modifyPanel;
 
  private:
   UtilityObj* openUtility = nullptr;

@@ -44,7 +44,10 @@ void HostInterface::RegisterDlgWnd(HWND window) {
 int HostInterface::UnRegisterDlgWnd(HWND window) {
   recorder.Record("UnRegisterDlgWnd", "%s", window ? "window" : "null");
   auto found = std::find(registeredWindows.begin(), registeredWindows.end(), window);
-  if (found == registeredWindows.end()) return 0;
+  if (found == registeredWindows.end()) {
+    recorder.Record("HostError", "UnRegisterDlgWnd of a window that is not registered");
+    return 0;
+  }
   registeredWindows.erase(found);
   return 1;
 }

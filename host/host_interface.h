@@ -21,6 +21,7 @@ class HostInterface : public IObjParam {
   void DeleteRollupPage(HWND page) override;
   void RollupMouseMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
   void RegisterDlgWnd(HWND window) override;
+  // 0, and a recorded HostError, for a window that is not registered.
   int UnRegisterDlgWnd(HWND window) override;
 
   int GetSelNodeCount() override;

@@ -5,6 +5,14 @@ void ClickControl(HWND dialog, int controlId) {
   if (control) SendMessageA(control, BM_CLICK, 0, 0);
 }
 
+void ChooseComboItem(HWND dialog, int comboId, int index) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  if (!combo) return;
+  SendMessageA(combo, CB_SETCURSEL, (WPARAM)index, 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+}
+
 void TypeIntoEdit(HWND dialog, int editId, const std::string& text) {
   HWND edit = GetDlgItem(dialog, editId);
   if (!edit) return;

@@ -8,6 +8,9 @@
 
 // Clicks a push button or check box (a check box changes its state first).
 void ClickControl(HWND dialog, int controlId);
+// Picks item `index` of a drop-down list as a user does: the box shows the item and tells its
+// dialog (CBN_SELCHANGE).
+void ChooseComboItem(HWND dialog, int comboId, int index);
 // Replaces the text of an edit box and presses Enter in it.
 void TypeIntoEdit(HWND dialog, int editId, const std::string& text);
 // The text a control shows.

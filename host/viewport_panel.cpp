@@ -21,6 +21,20 @@ void RegisterViewportClass() {
   RegisterClassExA(&windowClass);
 }
 
+// The messages that a mouse handler takes in place of selection.
+bool IsInputMessage(UINT message) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_CAPTURECHANGED: return true;
+    default: return false;
+  }
+}
+
 POINT PointOf(LPARAM lParam) {
   POINT point = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
   return point;
@@ -89,6 +103,11 @@ void ViewportPanel::RedrawAll(TimeValue t) {
   }
 }
 
+void ViewportPanel::SetMouseHandler(ViewportMouseHandler* handler) {
+  mouseHandler = handler;
+  for (auto& pane : panes) pane->pressed = false;  // a selection drag under way is dropped
+}
+
 void ViewportPanel::Layout() {
   RECT client = {0, 0, 0, 0};
   if (viewPanel) GetClientRect(viewPanel, &client);
@@ -130,12 +149,18 @@ void ViewportPanel::Release(Pane& pane, POINT releasePoint) {
     area.crossing = releasePoint.x < press.x;
   }
   SelectPicked(scene, pane.viewport.Pick(scene.time, area), click);
+  if (selectionChanged) selectionChanged();
   RedrawAll(scene.time);
 }
 
 LRESULT CALLBACK ViewportPanel::PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Pane* pane = reinterpret_cast<Pane*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!pane) return DefWindowProcA(window, message, wParam, lParam);
+  ViewportMouseHandler* handler = pane->panel.mouseHandler;
+  if (handler && IsInputMessage(message)) {
+    handler->ViewportMessage(pane->viewport, window, message, wParam, lParam);
+    return 0;
+  }
   switch (message) {
     case WM_PAINT: Paint(*pane); return 0;
     case WM_ERASEBKGND: return 1;  // the picture covers the whole window

@@ -4,11 +4,13 @@
 // The mouse selects as in the host: a click (a press and release within two pixels) picks the
 // node under the cursor and selects it; a drag picks an area, from left to right a window (the
 // nodes wholly inside it), from right to left a crossing area (whatever it touches). Either
-// replaces the selection and redraws the viewports.
+// replaces the selection and redraws the viewports. While a mouse handler is set (the create
+// mode), the mouse and the keyboard of the viewports are its instead.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "viewport.h"
@@ -19,6 +21,15 @@ struct ViewPanelPane {
   int x, y, width, height;
 };
 ViewPanelPane ViewPanelPaneAt(int index, int panelWidth, int panelHeight);
+
+// What takes the viewports' mouse in place of selection.
+class ViewportMouseHandler {
+ public:
+  virtual ~ViewportMouseHandler() {}
+  // A mouse button, mouse move, key or capture message of a viewport's window.
+  virtual void ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
+                               LPARAM lParam) = 0;
+};
 
 class ViewportPanel {
  public:
@@ -35,6 +46,11 @@ class ViewportPanel {
 
   // Draws every viewport anew at time t and repaints its window.
   void RedrawAll(TimeValue t);
+
+  // The handler that takes the mouse from now on; null gives it back to selection.
+  void SetMouseHandler(ViewportMouseHandler* handler);
+  // Called after a click or drag changed the selection.
+  std::function<void()> selectionChanged;
 
  private:
   struct Pane {
@@ -55,5 +71,6 @@ class ViewportPanel {
   HWND viewPanel;
   Scene& scene;
   WNDPROC panelDefaultProc = nullptr;
+  ViewportMouseHandler* mouseHandler = nullptr;
   std::unique_ptr<Pane> panes[kViewportCount];
 };

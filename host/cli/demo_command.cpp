@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands.h"
+#include "creation_demo.h"
 #include "demo_view_samples.h"
 #include "dialog_driver.h"
 #include "host.h"
@@ -205,6 +206,7 @@ int RunDemoCommand(const Arguments& arguments) {
   complete = RunSamples(folder) && complete;
   complete = RunSceneSamples(folder) && complete;
   complete = RunViewSamples(folder) && complete;
+  complete = RunCreationDemo(folder) && complete;
   if (!complete) fprintf(stderr, "plughost: demo: some pictures or files could not be made\n");
   return complete ? 0 : 1;
 }

@@ -17,6 +17,10 @@ const SceneSubcommand kSubcommands[] = {
     {"add-dummy", RunSceneAddDummy,
      "add-dummy SCENE [--at X,Y,Z] [--size S] [--sphere] [--color R,G,B] [--no-box] "
      "[--no-tripod] [--axis L] [--name NAME]"},
+    {"create-dummy", RunSceneCreateDummy,
+     "create-dummy SCENE --drag X0,Y0 X1,Y1 [--drag X0,Y0 X1,Y1]... [--view V] [--size WxH] "
+     "[--zoom Z] [--sphere] [--pick-color R,G,B] [--no-box] [--no-tripod] [--axis L] "
+     "[--grid-snap] [--abort]"},
     {"dump", RunSceneDump, "dump SCENE [--json FILE]"},
     {"copy", RunSceneCopy, "copy SCENE NAME [--name NEWNAME]"},
     {"import", RunSceneImport, "import SCENE MESH.obj [--name NAME]"},

@@ -5,6 +5,7 @@
 #include "commands.h"
 
 int RunSceneAddDummy(const Arguments& arguments);
+int RunSceneCreateDummy(const Arguments& arguments);
 int RunSceneImport(const Arguments& arguments);
 int RunSceneCopy(const Arguments& arguments);
 int RunSceneDump(const Arguments& arguments);

@@ -58,6 +58,9 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
+// The picker is owned by the swatch's dialog, and so by its top-level window (the host's main
+// window for a rollup in the command panel). Only a colour that differs from the one shown is a
+// change.
 void PickColor(HWND window, SwatchState& state) {
   CHOOSECOLORA choice = {};
   choice.lStructSize = sizeof(choice);
@@ -70,7 +73,7 @@ void PickColor(HWND window, SwatchState& state) {
   if (!ChooseColorA(&choice)) return;
   // The window may be gone once the modal picker returns.
   SwatchState* current = StateOf(window);
-  if (!current) return;
+  if (!current || current->color == choice.rgbResult) return;
   current->color = choice.rgbResult;
   InvalidateRect(window, nullptr, TRUE);
   SendChange(window, *current);

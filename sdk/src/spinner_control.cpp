@@ -37,6 +37,7 @@ class SpinnerHandle final : public ISpinnerControl {
   bool IsOwnedByControl() const { return ownedByControl; }
 
  private:
+  void ApplyLimits(float minimum, float maximum, int limitCurrent);
   HWND window;
   bool ownedByControl;
 };
@@ -154,9 +155,7 @@ LRESULT CALLBACK LinkedEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM l
         return 0;
       }
       break;
-    case WM_KILLFOCUS:
-      CommitEditText(edit);
-      break;
+    case WM_KILLFOCUS: CommitEditText(edit); break;
     case WM_NCDESTROY:
       SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
       RemovePropA(edit, kLinkedSpinnerProperty);
@@ -235,9 +234,7 @@ LRESULT CALLBACK SpinnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       SetWindowLongPtrA(window, 0, 0);
       break;
     }
-    case WM_PAINT:
-      Paint(window);
-      return 0;
+    case WM_PAINT: Paint(window); return 0;
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
@@ -254,13 +251,21 @@ LRESULT CALLBACK SpinnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The integer form is recorded with integer numbers ("max=1000000"), the float form with %g
+// ("max=1e+06"), so that a record tells the two apart.
 void SpinnerHandle::SetLimits(int minimum, int maximum, int limitCurrent) {
-  SetLimits((float)minimum, (float)maximum, limitCurrent);
+  RecordCall("Spinner.SetLimits", "id=%d min=%d max=%d limitCurrent=%d", ControlId(window), minimum,
+             maximum, limitCurrent);
+  ApplyLimits((float)minimum, (float)maximum, limitCurrent);
 }
 
 void SpinnerHandle::SetLimits(float minimum, float maximum, int limitCurrent) {
-  RecordCall("Spinner.SetLimits", "id=%d min=%g max=%g limitCurrent=%d", ControlId(window),
-             minimum, maximum, limitCurrent);
+  RecordCall("Spinner.SetLimits", "id=%d min=%g max=%g limitCurrent=%d", ControlId(window), minimum,
+             maximum, limitCurrent);
+  ApplyLimits(minimum, maximum, limitCurrent);
+}
+
+void SpinnerHandle::ApplyLimits(float minimum, float maximum, int limitCurrent) {
   SpinnerState* state = StateOf(window);
   if (!state) return;
   state->minimum = minimum < maximum ? minimum : maximum;

@@ -99,3 +99,30 @@ TEST_F(DialogResultTest, FilterDialogs) {
   });
   EXPECT_EQ(run.Filter()->ShowControl(host.windows.Main()), 0);
 }
+
+TEST_F(DialogResultTest, HelperRollup) {
+  const LoadedPlugin* fennock = host.plugins.Find("fennock");
+  ASSERT_NE(fennock, nullptr);
+  Object* helper = static_cast<Object*>(fennock->classDesc->Create(FALSE));
+  ASSERT_NE(helper, nullptr);
+  helper->BeginEditParams(&host.ip, 0, nullptr);
+  ASSERT_FALSE(host.windows.Pages().empty());
+  HWND rollup = host.windows.Pages().back().window;
+  ExpectResults(rollup, reinterpret_cast<LPARAM>(helper),
+                {{"WM_INITDIALOG", WM_INITDIALOG, 0, FALSE},
+                 {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+                 {"CC_SPINNER_CHANGE", CC_SPINNER_CHANGE, 0, TRUE},
+                 {"CC_COLOR_CHANGE", CC_COLOR_CHANGE, 0, TRUE},
+                 {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, kLeftButton, FALSE},
+                 {"WM_TIMER", WM_TIMER, 1, FALSE},
+                 {"WM_DESTROY", WM_DESTROY, 0, FALSE}});
+  // Detached, the rollup answers every message as not handled.
+  helper->EndEditParams(&host.ip, 0, nullptr);
+  ExpectResults(rollup, 0,
+                {{"WM_COMMAND when detached", WM_COMMAND, kUnknownCommand, FALSE},
+                 {"CC_SPINNER_CHANGE when detached", CC_SPINNER_CHANGE, 0, FALSE},
+                 {"CC_COLOR_CHANGE when detached", CC_COLOR_CHANGE, 0, FALSE}});
+  helper->BeginEditParams(&host.ip, 0, nullptr);
+  helper->EndEditParams(&host.ip, END_EDIT_REMOVEUI, nullptr);
+  helper->DeleteThis();
+}

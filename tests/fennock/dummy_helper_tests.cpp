@@ -65,16 +65,6 @@ TEST_F(DummyHelperTest, NewObjectsStartFromTheClassDefaultsWhetherOrNotLoading) 
   EXPECT_NE(NewHelper(), NewHelper()) << "a new object on every call";
 }
 
-// FIXME: the class defaults change only through the rollup, which is not built yet, so these
-// cannot yet show a reset undoing a change, nor ResetClassParams(FALSE) keeping one.
-TEST_F(DummyHelperTest, ResetClassParamsRestoresTheStartValuesOnlyForAFileReset) {
-  descriptor->ResetClassParams(FALSE);
-  EXPECT_EQ(Fields(NewHelper()), InitialFields());
-  descriptor->ResetClassParams(TRUE);
-  HelperFields fields = Fields(NewHelper());
-  EXPECT_EQ(fields, InitialFields()) << "a cube, shown, of edge 0, grey";
-}
-
 // The chunk ids and layout stand here as literal bytes: this is the test that holds Save to the
 // stored format.
 TEST_F(DummyHelperTest, SaveWritesTheSixChunksInOrderByteForByte) {

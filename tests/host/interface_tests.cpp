@@ -66,6 +66,22 @@ TEST_F(InterfaceTest, ARollupThatCannotBeCreatedGivesNull) {
   EXPECT_TRUE(host.windows.Pages().empty());
 }
 
+TEST_F(InterfaceTest, DialogWindowsAreKeptUntilUnregisteredAndAStrangerIsAnError) {
+  HWND first = host.windows.Main(), second = host.windows.CommandPanel();
+  host.ip.RegisterDlgWnd(first);
+  host.ip.RegisterDlgWnd(second);
+  EXPECT_THAT(host.ip.RegisteredDialogWindows(), ElementsAre(first, second));
+  EXPECT_EQ(host.ip.UnRegisterDlgWnd(first), 1);
+  EXPECT_THAT(host.ip.RegisteredDialogWindows(), ElementsAre(second));
+  EXPECT_EQ(host.recorder.Count("HostError"), 0);
+  EXPECT_EQ(host.ip.UnRegisterDlgWnd(first), 0) << "no longer registered";
+  EXPECT_EQ(host.ip.UnRegisterDlgWnd(host.windows.ViewPanel()), 0) << "never registered";
+  EXPECT_THAT(Calls({"HostError"}),
+              ElementsAre("HostError(UnRegisterDlgWnd of a window that is not registered)",
+                          "HostError(UnRegisterDlgWnd of a window that is not registered)"));
+  EXPECT_THAT(host.ip.RegisteredDialogWindows(), ElementsAre(second));
+}
+
 TEST_F(InterfaceTest, ProgressStartRunsTheWorkerToItsEndBeforeReturning) {
   WorkerLog log;
   log.ip = &host.ip;

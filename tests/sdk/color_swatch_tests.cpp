@@ -128,3 +128,11 @@ TEST_F(ColorSwatchTest, APickerStartsAtTheSwatchColorAndCancelKeepsIt) {
   EXPECT_EQ(swatch->GetColor(), RGB(1, 2, 3));
   EXPECT_TRUE(changesSeen.empty());
 }
+
+TEST_F(ColorSwatchTest, PickingTheColorShownIsNoChange) {
+  dialogs.Then([](HWND picker) { PressDialogButton(picker, IDOK); });
+  Click();
+  EXPECT_EQ(dialogs.PendingCount(), 0) << "the click opened no picker";
+  EXPECT_EQ(swatch->GetColor(), RGB(1, 2, 3));
+  EXPECT_TRUE(changesSeen.empty());
+}

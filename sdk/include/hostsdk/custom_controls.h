@@ -30,6 +30,7 @@ enum EditSpinnerType {
 // CC_SPINNER_CHANGE; SetValue(v, FALSE) does not.
 class ISpinnerControl {
  public:
+  // The stand-in host records the integer form with integer numbers, the float form with %g.
   virtual void SetLimits(int minimum, int maximum, int limitCurrent = TRUE) = 0;
   virtual void SetLimits(float minimum, float maximum, int limitCurrent = TRUE) = 0;
   virtual void SetScale(float valuePerStep) = 0;  // change per arrow click and per drag pixel
@@ -48,8 +49,9 @@ class ISpinnerControl {
 HOSTSDK_API ISpinnerControl* GetISpinner(HWND control);
 HOSTSDK_API void ReleaseISpinner(ISpinnerControl* spinner);
 
-// A colour swatch shows a colour; a click opens the system colour picker titled with the swatch's
-// name, and a colour picked there sends CC_COLOR_CHANGE.
+// A colour swatch shows a colour; a click opens the system colour picker, a modal dialog owned by
+// the swatch's top-level window and titled with the swatch's name. A colour picked there that
+// differs from the one shown sends CC_COLOR_CHANGE to the swatch's parent dialog.
 class IColorSwatch {
  public:
   virtual COLORREF GetColor() = 0;

@@ -25,6 +25,9 @@ class ViewExp;
 
 typedef ReferenceTarget* RefTargetHandle;
 
+// Flag of BeginEditParams: the object is edited in the create panel, while it is being created
+// (without it, in the modify panel).
+const ULONG BEGIN_EDIT_CREATE = 1;
 // Flag of EndEditParams: the command panel removes the object's user interface.
 const ULONG END_EDIT_REMOVEUI = 1;
 

@@ -1,0 +1,72 @@
+// The demo's pictures of creation by mouse: the host's main window with its four viewports and
+// the command panel, in create mode for DummyHelper, while a drag in the Top viewport goes on
+// and after its release.
+#include "creation_demo.h"
+
+#include <colordlg.h>
+
+#include <cstdio>
+
+#include "dialog_driver.h"
+#include "fennock/dummy_helper_ids.h"
+#include "fennock/resource.h"
+#include "host.h"
+#include "screenshot.h"
+#include "ui_input.h"
+#include "viewport_input.h"
+
+namespace {
+const int kDragPixels = 60;  // to the right of the Top viewport's centre
+const int kDragSteps = 8;
+const int kSphereItem = 1;
+
+bool StartDummyCreation(Host& host) {
+  const Class_ID dummyId(kDummyHelperClassIdA, kDummyHelperClassIdB);
+  for (const CreatableClass& entry : HelperClasses(host.plugins))
+    if (entry.descriptor->ClassID() == dummyId)
+      return host.StartCreateMode(entry.category, entry.name);
+  return false;
+}
+
+bool Picture(HWND window, const std::string& path) {
+  bool taken = SaveWindowScreenshot(window, path);
+  if (taken) printf("wrote %s\n", path.c_str());
+  return taken;
+}
+}  // namespace
+
+bool RunCreationDemo(const std::string& folder) {
+  Host host;
+  DialogDriver dialogs(host.recorder, host.windows.Main());
+  host.LoadPlugins();
+  if (!StartDummyCreation(host) || host.windows.Pages().empty()) return false;
+  HWND rollup = host.windows.Pages().back().window;
+  // An orange sphere, set up as the user would before the drag.
+  ChooseComboItem(rollup, IDC_OBJECT_TYPE, kSphereItem);
+  dialogs.Then([](HWND picker) {
+    SetDlgItemInt(picker, COLOR_RED, 255, FALSE);
+    SetDlgItemInt(picker, COLOR_GREEN, 140, FALSE);
+    SetDlgItemInt(picker, COLOR_BLUE, 0, FALSE);
+    PressDialogButton(picker, IDOK);
+  });
+  HWND swatch = GetDlgItem(rollup, IDC_OBJECT_COLOR);
+  SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(swatch, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+
+  HWND top = host.viewports.Window(0);
+  const ViewProjection& view = host.viewports.Viewport(0).Projection();
+  const int x = view.Width() / 2, y = view.Height() / 2;
+  // Half the drag, its picture while the button is still down, then the rest and the release.
+  MoveMouseIn(top, x, y, false);
+  PressLeftIn(top, x, y);
+  for (int i = 1; i <= kDragSteps; i++)
+    MoveMouseIn(top, x + kDragPixels * i / (2 * kDragSteps), y, true);
+  bool duringTaken = Picture(host.windows.Main(), folder + "\\creation_drag.png");
+  for (int i = 1; i <= kDragSteps; i++)
+    MoveMouseIn(top, x + kDragPixels / 2 + kDragPixels * i / (2 * kDragSteps), y, true);
+  ReleaseLeftIn(top, x + kDragPixels, y);
+  bool afterTaken = Picture(host.windows.Main(), folder + "\\creation_done.png");
+  bool made = host.createMode.MadeNodes().size() == 1;
+  host.createMode.End();
+  return duringTaken && afterTaken && made;
+}
