@@ -118,8 +118,10 @@ bool RunTiling(const Tiling& tiling, Timing& timing) {
   const Mesh& mesh = static_cast<TriObject*>(source->GetObjectRef())->mesh;
 
   // The stand-in host's record of every call is its tests' instrument, not part of a host: with
-  // 4096 pieces it would cost more than the split.
+  // 4096 pieces it would cost more than the split. The redraw that follows the command is the
+  // host's work, not the split's.
   host.recorder.SetRecording(false);
+  host.ip.SetViewportRedraw(false);
   std::vector<double> splitTimes, copyTimes;
   for (int run = 0; run < kRuns; run++) {
     std::vector<HostNode*> before = host.scene.Nodes();

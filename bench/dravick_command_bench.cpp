@@ -46,6 +46,8 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   if (!host.OpenUtility("dravick") || !host.UtilityPage()) FailBenchmark("dravick did not open");
   HWND page = host.UtilityPage();
   ClickControl(page, IDC_KEEP_ORIGINALS);
+  // The redraw after the command is the host's work, not the split's.
+  host.ip.SetViewportRedraw(false);
   HostNode* source = host.scene.AddNode(NewEditableMesh(obj.mesh), "grid");
   host.scene.Select(source);
   std::vector<HostNode*> pieces;

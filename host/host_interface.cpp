@@ -104,13 +104,13 @@ INode* HostInterface::CreateObjectNode(Object* obj) {
 
 void HostInterface::ForceCompleteRedraw(BOOL doDisabled) {
   recorder.Record("ForceCompleteRedraw", "doDisabled=%d", doDisabled);
-  viewports.RedrawAll(scene.time);
+  if (viewportRedraw) viewports.RedrawAll(scene.time);
 }
 
 int HostInterface::RedrawViews(TimeValue t, DWORD viewportFlags, ReferenceTarget* change) {
   recorder.Record("RedrawViews", "t=%d flags=%lu change=%s", t, viewportFlags,
                   change ? "object" : "null");
-  viewports.RedrawAll(t);
+  if (viewportRedraw) viewports.RedrawAll(t);
   return 1;
 }
 

@@ -51,6 +51,9 @@ class HostInterface : public IObjParam {
   // For tests and the command line: the user presses the progress bar's cancel button right
   // after the k-th ProgressUpdate of the next runs (k from 1); 0 disarms.
   void ArmCancelAfterUpdate(int k) { cancelAfterUpdate = k; }
+  // For benchmarks of a plug-in's own work: the viewports are not drawn again on a redraw
+  // request (the request is still recorded). Drawing a million faces in four views costs seconds.
+  void SetViewportRedraw(bool on) { viewportRedraw = on; }
   // For tests: the k-th CreateObjectNode from now (k from 1) makes no node and returns null,
   // leaving the object with its caller; 0 disarms.
   void FailNodeCreationAt(int k) { nodeCreationsUntilFailure = k; }
@@ -73,5 +76,6 @@ class HostInterface : public IObjParam {
   std::vector<bool> suspendedAnimateStates;
   std::vector<HWND> registeredWindows;
   int nodeCreationsUntilFailure = 0;
+  bool viewportRedraw = true;
   std::function<void(int)> afterUpdate;
 };

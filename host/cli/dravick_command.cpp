@@ -113,6 +113,9 @@ int RunDravickCommand(const Arguments& arguments) {
   if (!ReadObjFile(options.input, input, message)) return UsageError("dravick: " + message);
 
   Host host;
+  // Nobody looks at this host's viewports: the redraw after the split would draw the whole mesh
+  // four times for nothing.
+  host.ip.SetViewportRedraw(false);
   host.LoadPlugins();
   HostNode* source = host.scene.AddNode(NewEditableMesh(input.mesh), FileStem(options.input));
   if (!source->GetObjectRef())
