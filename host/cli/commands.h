@@ -1,6 +1,7 @@
-// The commands of plughost.exe. Each takes the arguments after its name and returns the
-// program's exit code: 0 success, 1 the operation failed or refused something, 2 bad usage or
-// unreadable input (with a one-line message on stderr).
+// The commands of plughost.exe. Each takes the arguments after its name (UTF-8, as read from the
+// wide command line) and returns the program's exit code, following command_rules.h: 0 done, 1
+// the operation refused or failed, 2 bad usage, unreadable input or an output that cannot be
+// written, with one line on stderr saying why.
 #pragma once
 
 #include <string>
@@ -12,7 +13,6 @@ struct LoadedPlugin;
 struct RefusedPlugin;
 
 int RunListCommand(const Arguments& arguments);
-extern const char kListUsage[];  // "list [--plugins DIR]"
 int RunCorvaneCommand(const Arguments& arguments);
 int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
@@ -27,5 +27,3 @@ std::string DescribeRefusal(const RefusedPlugin& refused);
 
 // Prints "plughost: message" on stderr and returns 2.
 int UsageError(const std::string& message);
-// "--help" or "-h".
-bool IsHelpRequest(const std::string& argument);
