@@ -93,12 +93,17 @@ bool WritePam16(const std::string& path, int width, int height, const uint16_t* 
 }
 
 bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& error) {
+  return WriteFrameFile(path, path, frame, error);
+}
+
+bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
+                    std::string& error) {
   const int width = frame.Width(), height = frame.Height();
   if (width == 0 || height == 0) {
     error = "cannot write " + path + " (the frame is empty)";
     return false;
   }
-  if (EndsWithPam(path)) return WritePam16(path, width, height, SamplesOf(frame), error);
+  if (EndsWithPam(namedAs)) return WritePam16(path, width, height, SamplesOf(frame), error);
   std::vector<uint8_t> png;
   if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
     error = "cannot write " + path + " (no memory for the image)";

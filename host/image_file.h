@@ -33,3 +33,7 @@ bool WritePam16(const std::string& path, int width, int height, const uint16_t* 
 // ends in .pam (in any case), an 8-bit RGBA PNG of the samples' high bytes otherwise. False, with
 // "cannot write PATH: REASON", when it cannot.
 bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& error);
+// The same with the format chosen by `namedAs`, the name the file will have: a staged output's
+// temporary is written as the file it becomes.
+bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
+                    std::string& error);

@@ -238,7 +238,7 @@ int RunQuillanCommand(const Arguments& arguments) {
     bool hasNumber = false;
     FramePath(options.outputPattern, frame, path, hasNumber);
     std::string temporary = outputs.Add(path, problem);
-    if (temporary.empty() || !WriteFrameFile(temporary, source, problem))
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, problem))
       return CommandFailure(kQuillan, kExitUsage, outputs.InTermsOfOutputs(problem));
   }
   return CommitOutputs(kQuillan, outputs);

@@ -144,17 +144,19 @@ TEST_F(SceneCliTest, AFileCutAtAnyByteIsRefusedAndLeftAsItWas) {
     const std::string cut =
         folder.Write("cut.scene", std::string(sound.begin(), sound.begin() + size));
     ProgramRun dump = Scene("dump " + Quoted(cut));
-    EXPECT_EQ(dump.exitCode, 1) << "cut at " << size;
+    EXPECT_EQ(dump.exitCode, 2) << "cut at " << size;
     ExpectOneLine(dump, "plughost: scene dump: " + cut + ": offset ");
     ProgramRun added = Scene("add-dummy " + Quoted(cut));
-    EXPECT_EQ(added.exitCode, 1) << "cut at " << size;
+    EXPECT_EQ(added.exitCode, 2) << "cut at " << size;
     EXPECT_EQ(FileBytes(cut), Bytes(sound.begin(), sound.begin() + size)) << "cut at " << size;
   }
   EXPECT_EQ(Scene("dump " + Quoted(scene)).exitCode, 0) << "the uncut file loads";
 }
 
 // Each row breaks a file of two helpers in one place. plughost refuses it, naming where, and
-// leaves it byte for byte as it was: adding to what it could read would lose the rest.
+// leaves it byte for byte as it was: adding to what it could read would lose the rest. A file
+// that is not sound is an unreadable input (exit 2); a sound one with a node of a class that no
+// plug-in provides is refused (exit 1).
 TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
   ASSERT_EQ(Scene("add-dummy " + Quoted(scene)).exitCode, 0);
   ASSERT_EQ(Scene("add-dummy " + Quoted(scene) + " --sphere").exitCode, 0);
@@ -167,6 +169,7 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
     const char* what;
     Bytes bytes;
     std::string message;
+    int exitCode = 2;
   };
   auto withLength = [&](size_t at, uint32_t length) {
     Bytes bytes = sound;
@@ -190,18 +193,19 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
        "offset 0: chunk 0x4353"},
       {"an object class no plug-in provides", unknownClass,
        "node \"Dummy02\" holds an object of class 0x00000050 (0x11111111, 0x74C03244), which no "
-       "loaded plug-in provides"},
+       "loaded plug-in provides",
+       1},
   };
   for (const Row& row : rows) {
     const std::string path =
         folder.Write("broken.scene", std::string(row.bytes.begin(), row.bytes.end()));
     ProgramRun added = Scene("add-dummy " + Quoted(path));
-    EXPECT_EQ(added.exitCode, 1) << row.what;
+    EXPECT_EQ(added.exitCode, row.exitCode) << row.what;
     ExpectOneLine(added, "plughost: scene add-dummy: " + path + ": ");
     EXPECT_THAT(added.errors, HasSubstr(row.message)) << row.what;
     EXPECT_EQ(FileBytes(path), row.bytes) << row.what << ": the file is as it was";
     ProgramRun dump = Scene("dump " + Quoted(path) + " --json " + Quoted(folder.File("no.json")));
-    EXPECT_EQ(dump.exitCode, 1) << row.what;
+    EXPECT_EQ(dump.exitCode, row.exitCode) << row.what;
     EXPECT_THAT(dump.errors, HasSubstr(row.message)) << row.what;
     EXPECT_EQ(ReadTextFile(folder.File("no.json")), "")
         << row.what << ": no JSON of a refused file";
