@@ -4,6 +4,7 @@
 // written, with one line on stderr saying why.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ int RunBrisvelCommand(const Arguments& arguments);
 int RunDemoCommand(const Arguments& arguments);
 // plughost scene SUBCOMMAND ...: the scene-file commands (scene_command.cpp).
 int RunSceneCommand(const Arguments& arguments);
+// One line "  plughost scene USAGE" per sub-command.
+void PrintSceneUsage(FILE* stream);
 
 // The line `list` prints for a library, and for a refused one.
 std::string DescribePlugin(const LoadedPlugin& plugin);

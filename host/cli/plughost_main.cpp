@@ -31,15 +31,18 @@ const Command kCommands[] = {
      "brisvel PRESS... [--panel L,T,R,B] [--editor TITLE]... [--no-listener] [--json FILE] "
      "[--screenshot FILE.png]",
      false},
-    {"scene", RunSceneCommand,
-     "scene SUBCOMMAND SCENE ... (plughost scene --help prints the sub-commands and their usage)",
-     true},
+    {"scene", RunSceneCommand, nullptr, true},  // the usage of each sub-command
     {"demo", RunDemoCommand, "demo OUTDIR", false},
 };
 
 void PrintUsage(FILE* stream) {
   fprintf(stream, "usage:\n");
-  for (const Command& command : kCommands) fprintf(stream, "  plughost %s\n", command.usage);
+  for (const Command& command : kCommands) {
+    if (command.usage)
+      fprintf(stream, "  plughost %s\n", command.usage);
+    else
+      PrintSceneUsage(stream);
+  }
 }
 
 // A console shows the UTF-8 of names and messages as text while the program runs; pipes and

@@ -35,10 +35,14 @@ const SceneSubcommand kSubcommands[] = {
 
 void PrintUsage(FILE* stream) {
   fprintf(stream, "usage:\n");
+  PrintSceneUsage(stream);
+}
+}  // namespace
+
+void PrintSceneUsage(FILE* stream) {
   for (const SceneSubcommand& subcommand : kSubcommands)
     fprintf(stream, "  plughost scene %s\n", subcommand.usage);
 }
-}  // namespace
 
 int RunSceneCommand(const Arguments& arguments) {
   if (arguments.empty()) {

@@ -229,6 +229,33 @@ TEST_F(SceneCliTest, ADumpShowsWhatAHelpersLoadMakesOfAShortChunk) {
                                      "skipped\n"));
 }
 
+// A node name is whatever bytes the file holds; the JSON dump stays valid UTF-8, with each byte
+// that is not part of a UTF-8 sequence replaced by U+FFFD and UTF-8 names kept as they are.
+TEST_F(SceneCliTest, TheJsonDumpIsUtf8WhateverTheNamesHold) {
+  const struct {
+    std::string name;
+    std::string json;
+  } rows[] = {
+      {"caf\xE9 \xC0\xAF\xED\xA0\x80!",
+       "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+      {"\xD0\xBC\xE6\xA8\xA1\xF0\x9F\x98\x80 \"q\"\t",
+       "\xD0\xBC\xE6\xA8\xA1\xF0\x9F\x98\x80 \\\"q\\\"\\t"},
+      {"cut \xE6\xA8", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.json);
+    Bytes bytes = SceneWithObject(row.name, HELPER_CLASS_ID,
+                                  Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB),
+                                  FieldChunks(InitialFields()));
+    const std::string path = folder.Write("named.scene", std::string(bytes.begin(), bytes.end()));
+    ProgramRun run = Scene("dump " + Quoted(path) + " --json " + Quoted(folder.File("n.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_THAT(ReadTextFile(folder.File("n.json")),
+                StartsWith("{\"nodes\": [{\"name\": \"" + row.json + "\", "));
+  }
+}
+
 TEST_F(SceneCliTest, BadUsageAndUnreadableFilesExitWithTwo) {
   const std::string missing = Quoted(folder.File("missing.scene"));
   const std::string s = Quoted(scene);
