@@ -21,8 +21,11 @@ HANDLE OpenForReading(const std::string& path, DWORD& error) {
     error = ERROR_INVALID_NAME;
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  // FILE_SHARE_DELETE lets another process move a new file over this one while it is read, as
+  // every staged output is moved into place.
+  HANDLE file =
+      CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   return file;
 }

@@ -202,7 +202,8 @@ bool StageMadeFiles(const std::string& work, const std::string& folder, StagedOu
 
 int RunDemoCommand(const Arguments& arguments) {
   if (arguments.size() != 1) return UsageError("demo: give the folder for the pictures");
-  const std::string folder = arguments[0];
+  std::string folder = arguments[0];
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   std::string problem = CheckCommandPaths({{}, {folder}, ""});
   if (!problem.empty()) return CommandFailure(kDemo, kExitUsage, problem);
   StagedOutputs outputs;
