@@ -12,7 +12,7 @@
 #include "bench_timing.h"
 #include "command_bench_support.h"
 #include "corvane/resource.h"
-#include "file_bytes.h"
+#include "files.h"
 #include "host.h"
 #include "obj_file.h"
 #include "scene_objects.h"
@@ -72,7 +72,8 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   });
   const double outputBytes = FileBytes(output);
   FileContents file;
-  if (ReadWholeFile(input, file) != FileReadResult::kOk) FailBenchmark("cannot read " + input);
+  std::string problem;
+  if (ReadWholeFile(input, file, problem) != FileReadResult::kOk) FailBenchmark(problem);
   std::vector<char> bytes(file.data.get(), file.data.get() + file.size), copy;
   double memcpySeconds = MedianSeconds(kFileRuns, [&] { return MemcpySeconds(bytes, copy); });
   double memcpyPerByte = memcpySeconds / inputBytes;

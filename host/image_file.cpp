@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "file_bytes.h"
+#include "files.h"
 #include "memory_bitmap.h"
 #include "pam_codec.h"
 #include "png_decoder.h"
@@ -24,9 +24,7 @@ bool EndsWithPam(const std::string& path) {
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  if (WriteWholeFile(path, bytes.data(), bytes.size())) return true;
-  error = "cannot write " + path;
-  return false;
+  return WriteNewFile(path, bytes.data(), bytes.size(), error);
 }
 
 // The bitmap's samples as one packed RGBA array: its lines lie one after another.
@@ -37,11 +35,7 @@ const uint16_t* SamplesOf(MemoryBitmap& frame) {
 
 bool ReadPng16(const std::string& path, Image16& image, std::string& error) {
   FileContents bytes;
-  FileReadResult read = ReadWholeFile(path, bytes);
-  if (read != FileReadResult::kOk) {
-    error = DescribeFileReadResult(read, path);
-    return false;
-  }
+  if (ReadWholeFile(path, bytes, error) != FileReadResult::kOk) return false;
   PngReadFailure failure;
   PngReadResult result = DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data.get()),
                                      bytes.size, image, failure);
@@ -54,10 +48,19 @@ bool ReadPng16(const std::string& path, Image16& image, std::string& error) {
 }
 
 bool WritePng8(const std::string& path, int width, int height, int channels,
-               const unsigned char* samples) {
+               const unsigned char* samples, std::string& error) {
   std::vector<uint8_t> png;
+  if (!EncodePng8(width, height, channels, samples, png)) {
+    error = "cannot write " + path + " (no memory for the image)";
+    return false;
+  }
+  return WriteBytes(path, png, error);
+}
+
+bool WritePng8(const std::string& path, int width, int height, int channels,
+               const unsigned char* samples) {
   std::string error;
-  return EncodePng8(width, height, channels, samples, png) && WriteBytes(path, png, error);
+  return WritePng8(path, width, height, channels, samples, error);
 }
 
 bool WritePng16(const std::string& path, int width, int height, const uint16_t* rgba,
@@ -72,11 +75,7 @@ bool WritePng16(const std::string& path, int width, int height, const uint16_t* 
 
 bool ReadPam16(const std::string& path, Image16& image, std::string& error) {
   FileContents bytes;
-  FileReadResult read = ReadWholeFile(path, bytes);
-  if (read != FileReadResult::kOk) {
-    error = DescribeFileReadResult(read, path);
-    return false;
-  }
+  if (ReadWholeFile(path, bytes, error) != FileReadResult::kOk) return false;
   if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size, image))
     return true;
   error = "cannot read " + path + " as a 16-bit RGBA PAM file";
@@ -94,12 +93,17 @@ bool WritePam16(const std::string& path, int width, int height, const uint16_t* 
 }
 
 bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& error) {
+  return WriteFrameFile(path, path, frame, error);
+}
+
+bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
+                    std::string& error) {
   const int width = frame.Width(), height = frame.Height();
   if (width == 0 || height == 0) {
     error = "cannot write " + path + " (the frame is empty)";
     return false;
   }
-  if (EndsWithPam(path)) return WritePam16(path, width, height, SamplesOf(frame), error);
+  if (EndsWithPam(namedAs)) return WritePam16(path, width, height, SamplesOf(frame), error);
   std::vector<uint8_t> png;
   if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
     error = "cannot write " + path + " (no memory for the image)";

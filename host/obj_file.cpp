@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "file_bytes.h"
+#include "files.h"
 #include "obj_reader.h"
 #include "obj_writer.h"
 
@@ -93,21 +93,16 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
   ObjMeshArrays arrays;
   {
     FileContents bytes;
-    FileReadResult read = ReadWholeFile(path, bytes);
+    FileReadResult read = ReadWholeFile(path, bytes, error);
     if (read == FileReadResult::kTooLarge) {
       ObjTriangleCounter counter;
-      if (!ReadFileInPieces(path,
-                            [&](const char* piece, size_t size) { counter.Add(piece, size); })) {
-        error = "cannot read " + path;
+      if (!ReadFileInPieces(
+              path, [&](const char* piece, size_t size) { counter.Add(piece, size); }, error))
         return false;
-      }
       error = DescribeTooLargeMesh(path, (long long)counter.Count());
       return false;
     }
-    if (read != FileReadResult::kOk) {
-      error = DescribeFileReadResult(read, path);
-      return false;
-    }
+    if (read != FileReadResult::kOk) return false;
     ObjReadFailure failure;
     ObjReadResult parsed = ReadObjText(bytes.data.get(), bytes.size, arrays, failure);
     if (parsed != ObjReadResult::kOk) {
@@ -136,7 +131,7 @@ bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptio
   }
   OutputFile file;
   if (!file.Open(path)) {
-    error = "cannot write " + path;
+    error = file.Problem();
     return false;
   }
   FileSink sink(file);
@@ -167,7 +162,7 @@ bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptio
   }
   bool written = writer.Finish();
   if (!file.Close() || !written) {
-    error = "cannot write " + path;
+    error = file.Problem();
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "file_names.h"
 #include "plugin_probe.h"
 
 namespace {
@@ -55,7 +56,7 @@ struct ChildPipes {
     if (!CreatePipe(&errorsRead, &errorsWrite, &inherit, 0)) return false;
     SetHandleInformation(recordRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errorsRead, HANDLE_FLAG_INHERIT, 0);
-    input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                         OPEN_EXISTING, 0, nullptr);
     return input != INVALID_HANDLE_VALUE;
   }
@@ -86,15 +87,17 @@ PluginCheckOutcome CheckPluginInChildProcess(const std::string& checkProgram, un
                                              const std::string& path) {
   ChildPipes pipes;
   if (!pipes.Create()) return NotChecked("no pipe for the check program");
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = pipes.input;
   startup.hStdOutput = pipes.recordWrite;
   startup.hStdError = pipes.errorsWrite;
-  std::string commandLine = "\"" + checkProgram + "\" " + kPluginCheckCommand + " \"" + path + "\"";
+  std::wstring commandLine =
+      WidePath("\"" + checkProgram + "\" " + kPluginCheckCommand + " \"" + path + "\"");
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(checkProgram.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+  if (commandLine.empty() ||
+      !CreateProcessW(WidePath(checkProgram).c_str(), &commandLine[0], nullptr, nullptr, TRUE,
                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
     return NotChecked(StartFailure(checkProgram, GetLastError()));
   CloseHandle(process.hThread);

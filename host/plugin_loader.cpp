@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "file_names.h"
+#include "files.h"
 #include "host.h"
 #include "pe_image_check.h"
 #include "plugin_check.h"
@@ -27,17 +29,12 @@ std::string ReadFailure(DWORD error) {
   return "cannot be read (error " + std::to_string(error) + ")";
 }
 
-// The cache knows a file by its full path, whatever folder the host was started in.
-std::string FullPath(const std::string& path) {
-  char full[MAX_PATH];
-  DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-  return length > 0 && length < sizeof(full) ? std::string(full, length) : path;
-}
-
 // "" when the file was read, else why not.
 std::string ReadLibraryFile(const std::string& path, LibraryFile& file) {
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!ReservedDeviceProblem(path).empty()) return "cannot be read (a reserved device name)";
+  HANDLE handle =
+      CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return ReadFailure(GetLastError());
   LARGE_INTEGER size;
   FILETIME writeTime;
@@ -45,7 +42,7 @@ std::string ReadLibraryFile(const std::string& path, LibraryFile& file) {
   if (!GetFileSizeEx(handle, &size) || !GetFileTime(handle, nullptr, nullptr, &writeTime)) {
     problem = ReadFailure(GetLastError());
   } else {
-    file.key.path = FullPath(path);
+    file.key.path = FullPath(path);  // the cache knows a file whatever folder the host started in
     file.key.size = (uint64_t)size.QuadPart;
     file.key.writeTime = (uint64_t)writeTime.dwHighDateTime << 32 | writeTime.dwLowDateTime;
     file.headers.resize((size_t)std::min<uint64_t>(file.key.size, kPeHeaderBytes));
@@ -106,18 +103,16 @@ PluginLoader::~PluginLoader() {
 
 bool PluginLoader::LoadFolder(const std::string& folder) {
   std::vector<std::string> fileNames;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
+  std::vector<FolderEntry> entries;
+  std::string problem;
+  if (!ListFolder(folder, entries, problem)) {
     refused.push_back(RefusedPlugin{folder, "the folder cannot be read"});
     return false;
   }
-  do {
+  for (const FolderEntry& entry : entries) {
     PluginKind kind;
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && KindOfFile(found.cFileName, kind))
-      fileNames.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+    if (!entry.isFolder && KindOfFile(entry.name, kind)) fileNames.push_back(entry.name);
+  }
   std::sort(fileNames.begin(), fileNames.end());
   bool allLoaded = true;
   for (const std::string& fileName : fileNames)
@@ -176,7 +171,7 @@ bool PluginLoader::LoadOne(const std::string& path) {
     refused.push_back(RefusedPlugin{plugin.fileName, reason});
     return false;
   }
-  plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  plugin.module = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!plugin.module) {
     refused.push_back(RefusedPlugin{plugin.fileName, LoadFailureReason(GetLastError())});
     return false;

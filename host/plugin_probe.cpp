@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file_names.h"
 #include "plugin_library_check.h"
 #include "plugin_probe_record.h"
 
@@ -98,7 +99,7 @@ int RunPluginProbe(const std::string& path) {
   }
   RecordingObserver observer;
   observer.Enter(PluginStep::kDllMain);
-  plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  plugin.module = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!plugin.module) {
     WriteRecord(ProbeRefusedLine(LoadFailureReason(GetLastError())));
     return 0;

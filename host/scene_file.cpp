@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "files.h"
 #include "scene_file_chunks.h"
-#include "whole_files.h"
+#include "staged_outputs.h"
 
 namespace {
 // Numbers are stored as they lie in memory: little-endian, as the host's processors are.
@@ -271,7 +272,7 @@ SceneFileResult SaveSceneFile(Scene& scene, const SceneObjectClasses& classes,
   std::vector<uint8_t> bytes;
   SceneFileResult result = WriteSceneBytes(scene, classes, bytes, problem);
   if (result != SceneFileResult::kOk) return result;
-  if (WriteWholeFile(path, bytes.data(), bytes.size(), problem) != WholeFileResult::kOk)
+  if (!ReplaceWholeFile(path, bytes.data(), bytes.size(), problem))
     return SceneFileResult::kUnwritable;
   return SceneFileResult::kOk;
 }
@@ -328,8 +329,8 @@ SceneFileResult LoadSceneFile(const std::string& path, const SceneObjectClasses&
   std::vector<uint8_t> bytes;
   report = SceneFileReport();
   switch (ReadWholeFile(path, bytes, report.problem)) {
-    case WholeFileResult::kOk: break;
-    case WholeFileResult::kMissing: return SceneFileResult::kMissing;
+    case FileReadResult::kOk: break;
+    case FileReadResult::kMissing: return SceneFileResult::kMissing;
     default: return SceneFileResult::kUnreadable;
   }
   return LoadSceneBytes(bytes, classes, scene, report);

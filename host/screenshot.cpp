@@ -34,9 +34,10 @@ void RestackThreadWindows() {
 }
 
 // Writes what the screen shows in `bounds` (screen coordinates) to a PNG file.
-bool SaveScreenArea(const RECT& bounds, const std::string& pngPath) {
+bool SaveScreenArea(const RECT& bounds, const std::string& pngPath, std::string& problem) {
   int width = bounds.right - bounds.left;
   int height = bounds.bottom - bounds.top;
+  problem = "cannot write " + pngPath + ": the screen cannot be read";
   if (width <= 0 || height <= 0) return false;
 
   BITMAPINFO info = {};
@@ -65,7 +66,7 @@ bool SaveScreenArea(const RECT& bounds, const std::string& pngPath) {
       rgb[i * 3 + 1] = bgra[i * 4 + 1];
       rgb[i * 3 + 2] = bgra[i * 4 + 0];
     }
-    written = WritePng8(pngPath, width, height, 3, rgb.data());
+    written = WritePng8(pngPath, width, height, 3, rgb.data(), problem);
   }
   if (section) DeleteObject(section);
   if (memory) DeleteDC(memory);
@@ -79,10 +80,11 @@ bool SaveWindowScreenshot(HWND window, const std::string& pngPath) {
   if (!window || !GetWindowRect(window, &bounds)) return false;
   RedrawWindow(window, nullptr, nullptr, kRepaintFlags);
   LetWindowsPaint();
-  return SaveScreenArea(bounds, pngPath);
+  std::string problem;
+  return SaveScreenArea(bounds, pngPath, problem);
 }
 
-bool SaveScreenScreenshot(const std::string& pngPath) {
+bool SaveScreenScreenshot(const std::string& pngPath, std::string& problem) {
   RestackThreadWindows();
   LetWindowsPaint();
   RECT screen;
@@ -90,5 +92,5 @@ bool SaveScreenScreenshot(const std::string& pngPath) {
   screen.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
   screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  return SaveScreenArea(screen, pngPath);
+  return SaveScreenArea(screen, pngPath, problem);
 }

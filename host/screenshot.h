@@ -10,5 +10,6 @@
 bool SaveWindowScreenshot(HWND window, const std::string& pngPath);
 
 // Restacks and repaints every top-level window of this thread and writes the whole screen (every
-// monitor) to a PNG file. False when the screen or the file cannot be had.
-bool SaveScreenScreenshot(const std::string& pngPath);
+// monitor) to a PNG file. False when the screen or the file cannot be had; `problem` then says
+// which.
+bool SaveScreenScreenshot(const std::string& pngPath, std::string& problem);

@@ -16,12 +16,15 @@
 
 #include "brisvel/resource.h"
 #include "cli_support.h"
+#include "command_rules.h"
 #include "commands.h"
 #include "host.h"
 #include "screenshot.h"
 #include "ui_input.h"
 
 namespace {
+const char* const kBrisvel = "brisvel";
+
 // The buttons of brisvel's panel by their label, in the panel's order.
 struct BrisvelButtonLabel {
   const char* label;
@@ -136,7 +139,9 @@ std::string ParseOptions(const Arguments& arguments, BrisvelOptions& options) {
     }
   }
   if (options.presses.empty()) return std::string("nothing to press; ") + kUsage;
-  return "";
+  std::vector<std::string> outputs;
+  if (!options.screenshotPath.empty()) outputs.push_back(options.screenshotPath);
+  return CheckCommandPaths({{}, outputs, options.jsonPath});
 }
 
 void WriteRect(JsonWriter& json, const RECT& rect) {
@@ -186,30 +191,17 @@ std::string RectText(const RECT& rect) {
          std::to_string(rect.right) + "," + std::to_string(rect.bottom);
 }
 
-int Failure(const std::string& message) {
-  fprintf(stderr, "plughost: brisvel: %s\n", message.c_str());
-  return 1;
-}
-
-// The finished outputs, each written to its temporary file first.
-struct PendingOutput {
-  std::string temporaryPath;
-  std::string path;
-};
-
-void RemoveTemporaries(const std::vector<PendingOutput>& outputs) {
-  for (const PendingOutput& output : outputs) DeleteFileA(output.temporaryPath.c_str());
-}
+int Failure(const std::string& message) { return CommandFailure(kBrisvel, kExitFailed, message); }
 }  // namespace
 
 int RunBrisvelCommand(const Arguments& arguments) {
   BrisvelOptions options;
   std::string problem = ParseOptions(arguments, options);
-  if (!problem.empty()) return UsageError("brisvel: " + problem);
+  if (!problem.empty()) return CommandFailure(kBrisvel, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
-  if (!host.plugins.Find("brisvel")) return Failure("brisvel.dlu could not be loaded");
+  if (!host.plugins.Find("brisvel")) return Failure(PluginNotLoaded(host.plugins, "brisvel.dlu"));
   if (options.placePanel && !host.windows.PlaceViewPanel(options.panel))
     return Failure("the view panel could not be placed at " + RectText(options.panel));
   if (!host.OpenUtility("brisvel") || !host.UtilityPage())
@@ -243,29 +235,14 @@ int RunBrisvelCommand(const Arguments& arguments) {
   json.EndObject();
   printf("%s\n", json.Text().c_str());
 
-  std::vector<PendingOutput> outputs;
+  StagedOutputs outputs;
   if (!options.screenshotPath.empty()) {
-    PendingOutput picture = {TemporaryPathBeside(options.screenshotPath), options.screenshotPath};
-    outputs.push_back(picture);
-    if (!SaveScreenScreenshot(picture.temporaryPath)) {
-      RemoveTemporaries(outputs);
-      return UsageError("brisvel: cannot write the screenshot " + picture.path);
-    }
+    std::string temporary = outputs.Add(options.screenshotPath, problem);
+    if (temporary.empty()) return CommandFailure(kBrisvel, kExitUsage, problem);
+    if (!SaveScreenScreenshot(temporary, problem))
+      return CommandFailure(kBrisvel, kExitUsage, outputs.InTermsOfOutputs(problem));
   }
-  if (!options.jsonPath.empty()) {
-    PendingOutput report = {TemporaryPathBeside(options.jsonPath), options.jsonPath};
-    outputs.push_back(report);
-    if (!json.WriteFile(report.temporaryPath)) {
-      RemoveTemporaries(outputs);
-      return UsageError("brisvel: cannot write " + report.path);
-    }
-  }
-  for (const PendingOutput& output : outputs) {
-    std::string reason;
-    if (!MoveIntoPlace(output.temporaryPath, output.path, reason)) {
-      RemoveTemporaries(outputs);
-      return UsageError("brisvel: cannot write " + output.path + ": " + reason);
-    }
-  }
-  return 0;
+  if (!options.jsonPath.empty() && !outputs.Write(options.jsonPath, json.Text() + "\n", problem))
+    return CommandFailure(kBrisvel, kExitUsage, problem);
+  return CommitOutputs(kBrisvel, outputs);
 }

@@ -1,14 +1,12 @@
 #include "cli_support.h"
 
-#include <windows.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 std::string FileStem(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
+  size_t slash = path.find_last_of("\\/:");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   size_t dot = name.find_last_of('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -86,10 +84,55 @@ void JsonWriter::Key(const std::string& name) {
   afterKey = true;
 }
 
+size_t Utf8SequenceLength(const std::string& text, size_t at) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data()) + at;
+  const size_t left = text.size() - at;
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) return 1;
+  // The second byte's range depends on the lead, so that no overlong form, surrogate or code
+  // point past U+10FFFF passes.
+  unsigned char low = 0x80, high = 0xBF;
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < length || bytes[1] < low || bytes[1] > high) return 0;
+  for (size_t i = 2; i < length; i++)
+    if (bytes[i] < 0x80 || bytes[i] > 0xBF) return 0;
+  return length;
+}
+
+std::string ValidUtf8(const std::string& text) {
+  static const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+  std::string valid;
+  valid.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    size_t length = Utf8SequenceLength(text, at);
+    if (length == 0) {
+      valid += kReplacement;
+      at++;
+    } else {
+      valid.append(text, at, length);
+      at += length;
+    }
+  }
+  return valid;
+}
+
 void JsonWriter::String(const std::string& value) {
   Separate();
   text += '"';
-  for (unsigned char c : value) {
+  for (unsigned char c : ValidUtf8(value)) {
     switch (c) {
       case '"': text += "\\\""; break;
       case '\\': text += "\\\\"; break;
@@ -133,45 +176,4 @@ void JsonWriter::Bool(bool value) {
 void JsonWriter::Null() {
   Separate();
   text += "null";
-}
-
-bool JsonWriter::WriteFile(const std::string& path) const {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fputc('\n', file) != EOF;
-  return fclose(file) == 0 && written;
-}
-
-std::string TemporaryPathBeside(const std::string& path) {
-  return path + "." + std::to_string(GetCurrentProcessId()) + ".partial";
-}
-
-namespace {
-std::wstring WidePath(const std::string& path) {
-  int count = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-  if (count <= 0) return std::wstring();
-  std::wstring wide(count, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], count);
-  wide.resize(count - 1);  // without the terminating NUL
-  return wide;
-}
-
-std::string SystemMessage(DWORD error) {
-  char text[256] = "";
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                error, 0, text, sizeof(text), nullptr);
-  std::string message(text, length);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.'))
-    message.pop_back();
-  return message.empty() ? "error " + std::to_string(error) : message;
-}
-}  // namespace
-
-bool MoveIntoPlace(const std::string& temporaryPath, const std::string& path, std::string& reason) {
-  if (MoveFileExW(WidePath(temporaryPath).c_str(), WidePath(path).c_str(),
-                  MOVEFILE_REPLACE_EXISTING))
-    return true;
-  reason = SystemMessage(GetLastError());
-  return false;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// "box" for "C:\models\box.obj" or "box.obj".
+// "box" for "C:\models\box.obj", "C:box.obj" or "box.obj".
 std::string FileStem(const std::string& path);
 
 // Reads a decimal integer; false when `text` is not one or is outside [minimum, maximum].
@@ -16,7 +16,15 @@ bool ParseFloat(const std::string& text, float& value);
 // Reads `count` finite numbers separated by commas ("1,0.5,0").
 bool ParseFloats(const std::string& text, int count, float* values);
 
-// A JSON text written piece by piece; strings are escaped.
+// The length of the UTF-8 sequence that starts at text[at], or 0 when the bytes there are not
+// one (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+size_t Utf8SequenceLength(const std::string& text, size_t at);
+// `text` with every byte that is not part of a UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(const std::string& text);
+
+// A JSON text written piece by piece. It is valid UTF-8 whatever the strings hold: quotes,
+// backslashes and control characters are escaped, and bytes that are not UTF-8 (a material or
+// node name in a file's own code page) are replaced by U+FFFD.
 class JsonWriter {
  public:
   void BeginObject();
@@ -32,8 +40,6 @@ class JsonWriter {
   void Bool(bool value);
   void Null();
   const std::string& Text() const { return text; }
-  // Writes the text and a newline to `path`; false when the file cannot be written.
-  bool WriteFile(const std::string& path) const;
 
  private:
   void Separate();
@@ -41,11 +47,3 @@ class JsonWriter {
   std::vector<bool> firstInScope;  // per open object or array: nothing written in it yet
   bool afterKey = false;
 };
-
-// Outputs are written under a temporary name beside their place and moved there only once
-// everything succeeded, so that a failure leaves no new file and no old one changed.
-// The temporary name for `path`: "out.json" gives "out.json.<process id>.partial".
-std::string TemporaryPathBeside(const std::string& path);
-// Moves a finished temporary file onto `path`, replacing what is there. False, with the
-// system's reason, when it cannot.
-bool MoveIntoPlace(const std::string& temporaryPath, const std::string& path, std::string& reason);

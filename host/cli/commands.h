@@ -1,8 +1,10 @@
-// The commands of plughost.exe. Each takes the arguments after its name and returns the
-// program's exit code: 0 success, 1 the operation failed or refused something, 2 bad usage or
-// unreadable input (with a one-line message on stderr).
+// The commands of plughost.exe. Each takes the arguments after its name (UTF-8, as read from the
+// wide command line) and returns the program's exit code, following command_rules.h: 0 done, 1
+// the operation refused or failed, 2 bad usage, unreadable input or an output that cannot be
+// written, with one line on stderr saying why.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,6 @@ struct LoadedPlugin;
 struct RefusedPlugin;
 
 int RunListCommand(const Arguments& arguments);
-extern const char kListUsage[];  // "list [--plugins DIR]"
 int RunCorvaneCommand(const Arguments& arguments);
 int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
@@ -20,6 +21,8 @@ int RunBrisvelCommand(const Arguments& arguments);
 int RunDemoCommand(const Arguments& arguments);
 // plughost scene SUBCOMMAND ...: the scene-file commands (scene_command.cpp).
 int RunSceneCommand(const Arguments& arguments);
+// One line "  plughost scene USAGE" per sub-command.
+void PrintSceneUsage(FILE* stream);
 
 // The line `list` prints for a library, and for a refused one.
 std::string DescribePlugin(const LoadedPlugin& plugin);
@@ -27,5 +30,3 @@ std::string DescribeRefusal(const RefusedPlugin& refused);
 
 // Prints "plughost: message" on stderr and returns 2.
 int UsageError(const std::string& message);
-// "--help" or "-h".
-bool IsHelpRequest(const std::string& argument);

@@ -1,19 +1,25 @@
 // plughost corvane IN.obj OUT.obj [--range LO HI] [--json FILE]
 //
 // Puts the mesh of IN.obj in the scene as a selected editable mesh, opens corvane, sets its two
-// spinners as a user would, presses "Select", and writes the mesh with its vertex colours.
+// spinners as a user would, presses "Select", and writes the mesh with its vertex colours. When
+// "Select" refuses the mesh, nothing is written and the reason is the one line on stderr.
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cli_support.h"
+#include "command_rules.h"
 #include "commands.h"
+#include "corvane/resource.h"
 #include "host.h"
 #include "obj_file.h"
 #include "scene_objects.h"
 #include "ui_input.h"
-#include "corvane/resource.h"
 
 namespace {
+const char* const kCorvane = "corvane";
+
 // The spinners show material IDs counted from 1.
 const long long kLowestShownId = 1;
 const long long kHighestShownId = 4096;
@@ -51,7 +57,7 @@ std::string ParseOptions(const Arguments& arguments, CorvaneOptions& options) {
            "FILE])";
   options.inputPath = paths[0];
   options.outputPath = paths[1];
-  return "";
+  return CheckCommandPaths({{options.inputPath}, {options.outputPath}, options.jsonPath});
 }
 
 void WriteSetBits(JsonWriter& json, const BitArray& bits) {
@@ -61,30 +67,55 @@ void WriteSetBits(JsonWriter& json, const BitArray& bits) {
   json.EndArray();
 }
 
+// Why "Select" refused the mesh, as the host can tell from the mesh and the range it set: the
+// plug-in needs two IDs in the range to compare, and two IDs on the mesh's faces (IDs of 4096
+// and more count as one together, as the plug-in counts them).
+std::string WhySelectRefused(const Mesh& mesh, const CorvaneOptions& options) {
+  long long lower = std::min(options.lowerShown, options.upperShown);
+  long long upper = std::max(options.lowerShown, options.upperShown);
+  if (lower == upper)
+    return "fewer than two material IDs in range " + std::to_string(lower) + ".." +
+           std::to_string(upper);
+  std::set<int> ids;
+  for (int f = 0; f < mesh.numFaces && ids.size() < 2; f++)
+    ids.insert(std::min<int>(mesh.faces[f].getMatID(), (int)kHighestShownId));
+  if (ids.size() < 2) {
+    std::string only;
+    if (!ids.empty())
+      only = *ids.begin() < kHighestShownId
+                 ? " (every face has ID " + std::to_string(*ids.begin() + 1) + ")"
+                 : " (every face has an ID above 4096)";
+    return "fewer than two material IDs in the mesh of " + options.inputPath + only;
+  }
+  return "\"Select\" failed on the mesh of " + options.inputPath + " (out of memory)";
+}
 }  // namespace
 
 int RunCorvaneCommand(const Arguments& arguments) {
   CorvaneOptions options;
   std::string usageProblem = ParseOptions(arguments, options);
-  if (!usageProblem.empty()) return UsageError("corvane: " + usageProblem);
+  if (!usageProblem.empty()) return CommandFailure(kCorvane, kExitUsage, usageProblem);
 
   ObjMesh obj;
   std::string error;
-  if (!ReadObjFile(options.inputPath, obj, error)) return UsageError("corvane: " + error);
+  if (!ReadObjFile(options.inputPath, obj, error))
+    return CommandFailure(kCorvane, kExitUsage, error);
 
   Host host;
   host.LoadPlugins();
-  if (!host.plugins.Find("corvane")) return UsageError("corvane: corvane.dlu could not be loaded");
+  if (!host.plugins.Find("corvane"))
+    return CommandFailure(kCorvane, kExitFailed, PluginNotLoaded(host.plugins, "corvane.dlu"));
   TriObject* object = NewEditableMesh(obj.mesh);
   if (!object)
-    return UsageError("corvane: " + DescribeTooLargeMesh(options.inputPath, obj.mesh.numFaces));
+    return CommandFailure(kCorvane, kExitUsage,
+                          DescribeTooLargeMesh(options.inputPath, obj.mesh.numFaces));
   obj.mesh.FreeAll();  // the scene's object holds its own copy
   const std::string nodeName = FileStem(options.inputPath);
   HostNode* node = host.scene.AddNode(object, nodeName);
   host.scene.Select(node);
 
   if (!host.OpenUtility("corvane") || !host.UtilityPage())
-    return UsageError("corvane: the utility's panel could not be opened");
+    return CommandFailure(kCorvane, kExitFailed, "the utility's panel could not be opened");
   HWND page = host.UtilityPage();
   TypeIntoEdit(page, IDC_LOWER_ID_EDIT, std::to_string(options.lowerShown));
   TypeIntoEdit(page, IDC_UPPER_ID_EDIT, std::to_string(options.upperShown));
@@ -95,12 +126,16 @@ int RunCorvaneCommand(const Arguments& arguments) {
 
   // The node's object is the editable mesh itself, so the result stays in it.
   const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
+  if (!result) return CommandFailure(kCorvane, kExitFailed, WhySelectRefused(mesh, options));
+
+  StagedOutputs outputs;
   ObjWriteOptions writeOptions;
   writeOptions.vertexColors = true;
   writeOptions.materialNames = obj.materialNames;
   writeOptions.writeMaterials = true;
-  if (!WriteObjFile(options.outputPath, mesh, writeOptions, error))
-    return UsageError("corvane: " + error);
+  std::string temporary = outputs.Add(options.outputPath, error);
+  if (temporary.empty() || !WriteObjFile(temporary, mesh, writeOptions, error))
+    return CommandFailure(kCorvane, kExitUsage, outputs.InTermsOfOutputs(error));
 
   if (!options.jsonPath.empty()) {
     JsonWriter json;
@@ -112,8 +147,8 @@ int RunCorvaneCommand(const Arguments& arguments) {
     json.Key("selectedFaces");
     WriteSetBits(json, mesh.faceSel);
     json.EndObject();
-    if (!json.WriteFile(options.jsonPath))
-      return UsageError("corvane: cannot write " + options.jsonPath);
+    if (!outputs.Write(options.jsonPath, json.Text() + "\n", error))
+      return CommandFailure(kCorvane, kExitUsage, error);
   }
-  return result ? 0 : 1;
+  return CommitOutputs(kCorvane, outputs);
 }

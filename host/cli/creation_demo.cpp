@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "demo_view_samples.h"
 #include "dialog_driver.h"
 #include "fennock/dummy_helper_ids.h"
 #include "fennock/resource.h"
@@ -30,7 +31,7 @@ bool StartDummyCreation(Host& host) {
 
 bool Picture(HWND window, const std::string& path) {
   bool taken = SaveWindowScreenshot(window, path);
-  if (taken) printf("wrote %s\n", path.c_str());
+  if (taken) printf("wrote %s\n", AsShown(path).c_str());
   return taken;
 }
 }  // namespace

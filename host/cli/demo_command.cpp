@@ -2,14 +2,17 @@
 // utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
 // the mesh and image commands on small samples it writes itself, has brisvel tile the script
 // windows, and makes a small scene file of helpers with its dump, and pictures of scenes in the
-// viewports (demo_view_samples.h).
+// viewports (demo_view_samples.h). All of it is made in a folder beside OUTDIR and moved into
+// OUTDIR only when every step succeeded, as any command's outputs are.
 #include <cstdio>
 #include <string>
 
+#include "command_rules.h"
 #include "commands.h"
 #include "creation_demo.h"
 #include "demo_view_samples.h"
 #include "dialog_driver.h"
+#include "files.h"
 #include "host.h"
 #include "hostsdk/image_filter.h"
 #include "image_file.h"
@@ -31,22 +34,7 @@ void CALLBACK TakeDialogPicture(HWND dialog, UINT, UINT_PTR timer, DWORD) {
   PressDialogButton(dialog, dialogCloseButton);
 }
 
-// Makes a folder and the folders above it.
-bool MakeFolders(const std::string& path) {
-  for (size_t slash = path.find_first_of("\\/", 1); slash != std::string::npos;
-       slash = path.find_first_of("\\/", slash + 1))
-    CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
-  CreateDirectoryA(path.c_str(), nullptr);
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-  return fclose(file) == 0 && written;
-}
+const char* const kDemo = "demo";
 
 // A 6 x 4 grid of quads in three materials (left, middle and right columns), with texture
 // coordinates: the sample for the mesh commands.
@@ -90,11 +78,12 @@ bool WriteSampleFrame(const std::string& path) {
 }
 
 // Runs a command as plughost would, reporting what it ran and how it ended.
-bool RunSampleCommand(const char* name, int (*command)(const Arguments&), const Arguments& arguments) {
+bool RunSampleCommand(const char* name, int (*command)(const Arguments&),
+                      const Arguments& arguments) {
   std::string line = std::string("plughost ") + name;
   for (const std::string& argument : arguments) line += " " + argument;
   int exitCode = command(arguments);
-  printf("%s: exit %d\n", line.c_str(), exitCode);
+  printf("%s: exit %d\n", AsShown(line).c_str(), exitCode);
   return exitCode == 0;
 }
 
@@ -104,10 +93,10 @@ bool RunSampleCommand(const char* name, int (*command)(const Arguments&), const 
 bool RunSamples(const std::string& folder) {
   std::string mesh = folder + "\\sample.obj";
   std::string frame = folder + "\\sample.png";
-  if (!WriteText(mesh, SampleObj()) || !WriteSampleFrame(frame)) return false;
-  bool complete = RunSampleCommand("corvane", RunCorvaneCommand,
-                                   {mesh, folder + "\\corvane_sample.obj", "--json",
-                                    folder + "\\corvane_sample.json"});
+  if (!WriteDemoText(mesh, SampleObj()) || !WriteSampleFrame(frame)) return false;
+  bool complete = RunSampleCommand(
+      "corvane", RunCorvaneCommand,
+      {mesh, folder + "\\corvane_sample.obj", "--json", folder + "\\corvane_sample.json"});
   complete = RunSampleCommand("dravick", RunDravickCommand,
                               {mesh, folder + "\\dravick_pieces", "--keep", "--json",
                                folder + "\\dravick_sample.json"}) &&
@@ -127,7 +116,6 @@ bool RunSamples(const std::string& folder) {
 // A scene of two helpers, a grey cube and a red sphere beside it, and its dump.
 bool RunSceneSamples(const std::string& folder) {
   const std::string scene = folder + "\\helpers.scene";
-  DeleteFileA(scene.c_str());  // add-dummy adds to a scene that is there
   bool complete = RunSampleCommand("scene add-dummy", RunSceneAddDummy, {scene, "--size", "20"});
   complete =
       RunSampleCommand("scene add-dummy", RunSceneAddDummy,
@@ -144,7 +132,7 @@ bool PictureOfUtility(Host& host, const std::string& stem, const std::string& fo
   std::string path = folder + "\\" + stem + "_rollup.png";
   bool taken = SaveWindowScreenshot(host.UtilityPage(), path);
   host.CloseUtility();
-  if (taken) printf("wrote %s\n", path.c_str());
+  if (taken) printf("wrote %s\n", AsShown(path).c_str());
   return taken;
 }
 
@@ -155,13 +143,14 @@ bool PictureOfFilterDialog(Host& host, DialogDriver& dialogs, ImageFilter* filte
   dialogPicturePath = path;
   dialogCloseButton = closeButton;
   dialogPictureTaken = false;
-  dialogs.Then([](HWND dialog) { SetTimer(dialog, kPictureTimer, kPictureDelayMs, TakeDialogPicture); });
+  dialogs.Then(
+      [](HWND dialog) { SetTimer(dialog, kPictureTimer, kPictureDelayMs, TakeDialogPicture); });
   if (about)
     filter->ShowAbout(host.windows.Main());
   else
     filter->ShowControl(host.windows.Main());
   if (dialogs.PendingCount() > 0) return false;  // the dialog never showed
-  if (dialogPictureTaken) printf("wrote %s\n", path.c_str());
+  if (dialogPictureTaken) printf("wrote %s\n", AsShown(path).c_str());
   return dialogPictureTaken;
 }
 
@@ -175,16 +164,18 @@ bool ShowHost(const std::string& folder) {
   for (const RefusedPlugin& refused : host.plugins.Refused())
     listing += DescribeRefusal(refused) + "\n";
   printf("%s", listing.c_str());
-  bool complete = allLoaded && WriteText(folder + "\\plugins.txt", listing);
+  bool complete = allLoaded && WriteDemoText(folder + "\\plugins.txt", listing);
 
   for (const char* stem : {"corvane", "dravick", "brisvel"})
     complete = PictureOfUtility(host, stem, folder) && complete;
 
   const LoadedPlugin* quillan = host.plugins.Find("quillan");
-  ImageFilter* filter = quillan ? static_cast<ImageFilter*>(quillan->classDesc->Create(FALSE)) : nullptr;
+  ImageFilter* filter =
+      quillan ? static_cast<ImageFilter*>(quillan->classDesc->Create(FALSE)) : nullptr;
   if (filter) {
-    complete = PictureOfFilterDialog(host, dialogs, filter, true, folder + "\\quillan_about.png", IDOK) &&
-               complete;
+    complete =
+        PictureOfFilterDialog(host, dialogs, filter, true, folder + "\\quillan_about.png", IDOK) &&
+        complete;
     complete = PictureOfFilterDialog(host, dialogs, filter, false, folder + "\\quillan_setup.png",
                                      IDCANCEL) &&
                complete;
@@ -196,17 +187,52 @@ bool ShowHost(const std::string& folder) {
 }
 }  // namespace
 
+// Stages every file of `work` (and of its folders) for its place in `folder`.
+bool StageMadeFiles(const std::string& work, const std::string& folder, StagedOutputs& outputs,
+                    std::string& problem) {
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(work, entries, problem) || !outputs.MakeFolder(folder, problem)) return false;
+  for (const FolderEntry& entry : entries) {
+    const std::string from = work + "\\" + entry.name, to = folder + "\\" + entry.name;
+    bool staged = entry.isFolder ? StageMadeFiles(from, to, outputs, problem)
+                                 : outputs.AddFinished(to, from, problem);
+    if (!staged) return false;
+  }
+  return true;
+}
+
 int RunDemoCommand(const Arguments& arguments) {
   if (arguments.size() != 1) return UsageError("demo: give the folder for the pictures");
   std::string folder = arguments[0];
-  if (!MakeFolders(folder)) return UsageError("demo: cannot make the folder " + folder);
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  std::string problem = CheckCommandPaths({{}, {folder}, ""});
+  if (!problem.empty()) return CommandFailure(kDemo, kExitUsage, problem);
+  StagedOutputs outputs;
+  if (!outputs.MakeFolders(folder, problem)) return CommandFailure(kDemo, kExitUsage, problem);
+  // Beside OUTDIR, so that its files move into OUTDIR on the same volume.
+  const std::string work = folder + "." + std::to_string(GetCurrentProcessId()) + ".partial";
+  bool made = false;
+  if (!MakeFolder(work, made, problem)) return CommandFailure(kDemo, kExitUsage, problem);
+  SetDemoFolders(work, folder);
 
-  bool complete = ShowHost(folder);
+  bool complete = ShowHost(work);
   // The commands make hosts of their own, one at a time, after this one is gone.
-  complete = RunSamples(folder) && complete;
-  complete = RunSceneSamples(folder) && complete;
-  complete = RunViewSamples(folder) && complete;
-  complete = RunCreationDemo(folder) && complete;
-  if (!complete) fprintf(stderr, "plughost: demo: some pictures or files could not be made\n");
-  return complete ? 0 : 1;
+  complete = RunSamples(work) && complete;
+  complete = RunSceneSamples(work) && complete;
+  complete = RunViewSamples(work) && complete;
+  complete = RunCreationDemo(work) && complete;
+  int result = kExitDone;
+  if (!complete) {
+    result = CommandFailure(
+        kDemo, kExitFailed,
+        "some pictures or files could not be made; " + folder + " is left as it was");
+  } else if (!StageMadeFiles(work, folder, outputs, problem)) {
+    result = CommandFailure(kDemo, kExitUsage, problem);
+  } else {
+    result = CommitOutputs(kDemo, outputs);
+  }
+  outputs.Discard();
+  RemoveFolderTree(work);
+  SetDemoFolders("", "");
+  return result;
 }

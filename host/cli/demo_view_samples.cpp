@@ -6,18 +6,22 @@
 
 #include "cli_support.h"
 #include "corvane/resource.h"
+#include "files.h"
 #include "host.h"
 #include "scene_commands.h"
 #include "scene_support.h"
 #include "ui_input.h"
 
 namespace {
+std::string demoWorkFolder;
+std::string demoOutputFolder;
+
 // Runs a scene sub-command as plughost would, reporting what it ran and how it ended.
 bool RunStep(const char* name, int (*command)(const Arguments&), const Arguments& arguments) {
   std::string line = std::string("plughost scene ") + name;
   for (const std::string& argument : arguments) line += " " + argument;
   int exitCode = command(arguments);
-  printf("%s: exit %d\n", line.c_str(), exitCode);
+  printf("%s: exit %d\n", AsShown(line).c_str(), exitCode);
   return exitCode == 0;
 }
 
@@ -41,7 +45,6 @@ const SampleHelper kSampleHelpers[] = {
 
 bool HelperViews(const std::string& folder) {
   const std::string scene = folder + "\\helpers_views.scene";
-  DeleteFileA(scene.c_str());  // add-dummy adds to a scene that is there
   bool complete = true;
   for (const SampleHelper& helper : kSampleHelpers) {
     Arguments arguments = {scene,    "--name",    helper.name, "--at",      helper.at,
@@ -84,13 +87,6 @@ std::string SurfaceObj() {
   return text;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-  return fclose(file) == 0 && written;
-}
-
 // Opens `scenePath`, has corvane's "Select" run on its node `nodeName` as a user would (the node
 // selected, the panel open, the button pressed), and saves the result, the node no longer
 // selected so that its vertex colours show, as `resultPath`.
@@ -116,8 +112,7 @@ bool CorvaneViews(const std::string& folder) {
   const std::string mesh = folder + "\\surface.obj";
   const std::string before = folder + "\\corvane_before.scene";
   const std::string after = folder + "\\corvane_after.scene";
-  if (!WriteText(mesh, SurfaceObj())) return false;
-  DeleteFileA(before.c_str());
+  if (!WriteDemoText(mesh, SurfaceObj())) return false;
   const Arguments view = {"--view", "persp", "--size", "800x600", "--zoom", "0.2"};
   auto render = [&](const std::string& scene, const char* picture) {
     Arguments arguments = {scene, folder + "\\" + picture};
@@ -129,6 +124,27 @@ bool CorvaneViews(const std::string& folder) {
          render(after, "corvane_after.png");
 }
 }  // namespace
+
+void SetDemoFolders(const std::string& workFolder, const std::string& outputFolder) {
+  demoWorkFolder = workFolder;
+  demoOutputFolder = outputFolder;
+}
+
+std::string AsShown(const std::string& text) {
+  std::string shown = text;
+  if (demoWorkFolder.empty()) return shown;
+  for (size_t at = shown.find(demoWorkFolder); at != std::string::npos;
+       at = shown.find(demoWorkFolder, at + demoOutputFolder.size()))
+    shown.replace(at, demoWorkFolder.size(), demoOutputFolder);
+  return shown;
+}
+
+bool WriteDemoText(const std::string& path, const std::string& text) {
+  std::string problem;
+  if (WriteNewFile(path, text.data(), text.size(), problem)) return true;
+  fprintf(stderr, "plughost: demo: %s\n", problem.c_str());
+  return false;
+}
 
 bool RunViewSamples(const std::string& folder) {
   bool complete = HelperViews(folder);

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "command_rules.h"
 #include "commands.h"
+#include "dravick/resource.h"
 #include "host.h"
 #include "obj_file.h"
 #include "scene_objects.h"
 #include "ui_input.h"
-#include "dravick/resource.h"
 
 namespace {
+const char* const kDravick = "dravick";
+
 struct DravickOptions {
   std::string input;
   std::string outputFolder;
@@ -49,7 +52,8 @@ bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::stri
   }
   options.input = positional[0];
   options.outputFolder = positional[1];
-  return true;
+  message = CheckCommandPaths({{options.input}, {options.outputFolder}, options.jsonPath});
+  return message.empty();
 }
 
 Mesh& MeshOf(HostNode* node) { return static_cast<TriObject*>(node->GetObjectRef())->mesh; }
@@ -66,7 +70,7 @@ std::vector<std::string> DebugLines(const HostCallRecorder& recorder) {
   return lines;
 }
 
-bool WriteJson(const std::string& path, const std::vector<HostNode*>& pieces, const Host& host) {
+std::string JsonReport(const std::vector<HostNode*>& pieces, const Host& host) {
   JsonWriter json;
   json.BeginObject();
   json.Key("pieces");
@@ -96,34 +100,59 @@ bool WriteJson(const std::string& path, const std::vector<HostNode*>& pieces, co
   for (const std::string& line : DebugLines(host.recorder)) json.String(line);
   json.EndArray();
   json.EndObject();
-  return json.WriteFile(path);
+  return json.Text() + "\n";
 }
 
-int Failure(const std::string& message) {
-  fprintf(stderr, "plughost: dravick: %s\n", message.c_str());
-  return 1;
+// Stages one OBJ file per piece in the output folder, and the report: 0, or 2 after the message.
+int StageOutputs(const DravickOptions& options, const std::vector<HostNode*>& pieces,
+                 const Host& host, StagedOutputs& outputs) {
+  std::string problem;
+  if (!outputs.MakeFolder(options.outputFolder, problem))
+    return CommandFailure(kDravick, kExitUsage, problem);
+  std::vector<std::string> paths;
+  for (HostNode* piece : pieces)
+    paths.push_back(options.outputFolder + "\\" + piece->GetName() + ".obj");
+  if (!options.jsonPath.empty()) {
+    problem = JsonNamesAnotherFile(options.jsonPath, paths, "output");
+    if (!problem.empty()) return CommandFailure(kDravick, kExitUsage, problem);
+  }
+  for (size_t i = 0; i < pieces.size(); i++) {
+    std::string temporary = outputs.Add(paths[i], problem);
+    if (temporary.empty() ||
+        !WriteObjFile(temporary, MeshOf(pieces[i]), ObjWriteOptions(), problem))
+      return CommandFailure(kDravick, kExitUsage, outputs.InTermsOfOutputs(problem));
+  }
+  if (!options.jsonPath.empty() &&
+      !outputs.Write(options.jsonPath, JsonReport(pieces, host), problem))
+    return CommandFailure(kDravick, kExitUsage, problem);
+  return kExitDone;
 }
 }  // namespace
 
 int RunDravickCommand(const Arguments& arguments) {
   DravickOptions options;
   std::string message;
-  if (!ParseOptions(arguments, options, message)) return UsageError("dravick: " + message);
+  if (!ParseOptions(arguments, options, message))
+    return CommandFailure(kDravick, kExitUsage, message);
   ObjMesh input;
-  if (!ReadObjFile(options.input, input, message)) return UsageError("dravick: " + message);
+  if (!ReadObjFile(options.input, input, message))
+    return CommandFailure(kDravick, kExitUsage, message);
 
   Host host;
   // Nobody looks at this host's viewports: the redraw after the split would draw the whole mesh
   // four times for nothing.
   host.ip.SetViewportRedraw(false);
   host.LoadPlugins();
+  if (!host.plugins.Find("dravick"))
+    return CommandFailure(kDravick, kExitFailed, PluginNotLoaded(host.plugins, "dravick.dlu"));
   HostNode* source = host.scene.AddNode(NewEditableMesh(input.mesh), FileStem(options.input));
   if (!source->GetObjectRef())
-    return UsageError("dravick: " + DescribeTooLargeMesh(options.input, input.mesh.numFaces));
+    return CommandFailure(kDravick, kExitUsage,
+                          DescribeTooLargeMesh(options.input, input.mesh.numFaces));
   input.mesh.FreeAll();  // the scene's object holds its own copy
   host.scene.Select(source);
   if (!host.OpenUtility("dravick") || !host.UtilityPage())
-    return Failure("dravick.dlu is not among the plug-ins");
+    return CommandFailure(kDravick, kExitFailed, "the utility's panel could not be opened");
   HWND page = host.UtilityPage();
   if (options.keep) ClickControl(page, IDC_KEEP_ORIGINALS);
 
@@ -134,12 +163,7 @@ int RunDravickCommand(const Arguments& arguments) {
   for (HostNode* node : host.scene.Nodes())
     if (!existing.count(node)) pieces.push_back(node);
 
-  CreateDirectoryA(options.outputFolder.c_str(), nullptr);  // it may exist already
-  for (HostNode* piece : pieces) {
-    std::string path = options.outputFolder + "\\" + piece->GetName() + ".obj";
-    if (!WriteObjFile(path, MeshOf(piece), ObjWriteOptions(), message)) return Failure(message);
-  }
-  if (!options.jsonPath.empty() && !WriteJson(options.jsonPath, pieces, host))
-    return Failure("cannot write " + options.jsonPath);
-  return 0;
+  StagedOutputs outputs;
+  int staged = StageOutputs(options, pieces, host, outputs);
+  return staged != kExitDone ? staged : CommitOutputs(kDravick, outputs);
 }

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "command_rules.h"
 #include "commands.h"
+#include "file_names.h"
 #include "host.h"
-
-const char kListUsage[] = "list [--plugins DIR]";
 
 namespace {
 // A text from a library as list prints it, whole and on one line: a backslash, a double quote,
@@ -39,11 +39,13 @@ std::string Hex(ULONG value, int digits) {
 
 // Why a folder cannot be listed, or "" when it can.
 std::string FolderProblem(const std::string& folder) {
-  DWORD attributes = GetFileAttributesA(folder.c_str());
+  std::string device = ReservedDeviceProblem(folder);
+  if (!device.empty()) return device.substr(folder.size() + 2);
+  DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such folder";
-    return "cannot be read (error " + std::to_string(error) + ")";
+    return "cannot be read: " + SystemReason(error);
   }
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "not a folder";
   return "";
@@ -70,10 +72,6 @@ std::string DescribeRefusal(const RefusedPlugin& refused) {
 int RunListCommand(const Arguments& arguments) {
   std::string folder = DefaultPluginFolder();
   for (size_t i = 0; i < arguments.size(); i++) {
-    if (IsHelpRequest(arguments[i])) {
-      printf("usage: plughost %s\n", kListUsage);
-      return 0;
-    }
     if (arguments[i] == "--plugins") {
       if (i + 1 >= arguments.size()) return UsageError("list: --plugins needs a folder");
       folder = arguments[++i];

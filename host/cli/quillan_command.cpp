@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "command_rules.h"
 #include "commands.h"
 #include "host.h"
 #include "image_file.h"
@@ -22,6 +23,7 @@
 #include "video_post.h"
 
 namespace {
+const char* const kQuillan = "quillan";
 const long long kFrameLimit = 1000000000;  // keeps count - 1 and the frame numbers in an int
 
 struct Rgb {
@@ -108,8 +110,8 @@ std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
     bool hasValue = i + 1 < arguments.size();
     const std::string value = hasValue ? arguments[i + 1] : "";
     if (argument == "--frames") {
-      if (!hasValue || !ParseInt(value, -kFrameLimit, kFrameLimit, options.frameCount))
-        return "--frames takes a whole number of frames";
+      if (!hasValue || !ParseInt(value, 1, kFrameLimit, options.frameCount))
+        return "--frames takes a whole number of frames, 1 or more";
       options.framesGiven = true;
       i++;
     } else if (argument == "--frame") {
@@ -147,11 +149,11 @@ std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
   bool hasNumber = false;
   if (!FramePath(options.outputPattern, 0, path, hasNumber))
     return "OUT may hold one %d or %0Nd for the frame number and no other %";
-  if (!options.oneFrame) {
-    if (!hasNumber) return "OUT needs a %d for the frame number unless --frame is given";
-    if (options.frameCount < 1) return "--frames must be 1 or more unless --frame is given";
-  }
-  return "";
+  if (!options.oneFrame && !hasNumber)
+    return "OUT needs a %d for the frame number unless --frame is given";
+  std::vector<std::string> inputs = {options.inputPath};
+  if (!options.maskPath.empty()) inputs.push_back(options.maskPath);
+  return CheckCommandPaths({inputs, {path}, ""});
 }
 
 void PutChannels(std::vector<unsigned char>& block, size_t offset, const Rgb& rgb) {
@@ -159,6 +161,18 @@ void PutChannels(std::vector<unsigned char>& block, size_t offset, const Rgb& rg
     block[offset + kQuillanChannelSize * i] = (unsigned char)(rgb.channel[i] & 0xFF);
     block[offset + kQuillanChannelSize * i + 1] = (unsigned char)(rgb.channel[i] >> 8);
   }
+}
+
+// Why the filter stopped, as far as the host can tell from what it handed the filter: a mask
+// with fewer lines than the frame has no mask line for the frame's last lines.
+std::string WhyTheFilterStopped(long long frame, const QuillanOptions& options,
+                                MemoryBitmap& source, MemoryBitmap& mask) {
+  std::string stopped = "the filter stopped on frame " + std::to_string(frame);
+  if (options.maskPath.empty() || mask.Height() >= source.Height())
+    return stopped + " (cancelled, or out of memory)";
+  return stopped + ": the mask " + options.maskPath + " (" + std::to_string(mask.Width()) + " x " +
+         std::to_string(mask.Height()) + " pixels) has fewer lines than the frame (" +
+         std::to_string(source.Width()) + " x " + std::to_string(source.Height()) + " pixels)";
 }
 
 // The message for an image that was read but has no room in the host's bitmap.
@@ -171,52 +185,61 @@ std::string TooLarge(const std::string& path, const Image16& image) {
 int RunQuillanCommand(const Arguments& arguments) {
   QuillanOptions options;
   std::string problem = ParseOptions(arguments, options);
-  if (!problem.empty()) return UsageError("quillan: " + problem);
+  if (!problem.empty()) return CommandFailure(kQuillan, kExitUsage, problem);
 
   Image16 input;
-  if (!ReadPng16(options.inputPath, input, problem)) return UsageError("quillan: " + problem);
+  if (!ReadPng16(options.inputPath, input, problem))
+    return CommandFailure(kQuillan, kExitUsage, problem);
   MemoryBitmap source;
-  if (!source.Assign(input)) return UsageError("quillan: " + TooLarge(options.inputPath, input));
+  if (!source.Assign(input))
+    return CommandFailure(kQuillan, kExitUsage, TooLarge(options.inputPath, input));
   MemoryBitmap mask;
   if (!options.maskPath.empty()) {
     Image16 maskImage;
-    if (!ReadPng16(options.maskPath, maskImage, problem)) return UsageError("quillan: " + problem);
+    if (!ReadPng16(options.maskPath, maskImage, problem))
+      return CommandFailure(kQuillan, kExitUsage, problem);
     if (!mask.Assign(maskImage))
-      return UsageError("quillan: " + TooLarge(options.maskPath, maskImage));
+      return CommandFailure(kQuillan, kExitUsage, TooLarge(options.maskPath, maskImage));
   }
 
   Host host;
   host.LoadPlugins();
   VideoPost run(host);
-  if (!run.CreateFilter("quillan")) return UsageError("quillan: quillan.flt could not be loaded");
+  if (!run.CreateFilter("quillan"))
+    return CommandFailure(kQuillan, kExitFailed, PluginNotLoaded(host.plugins, "quillan.flt"));
   std::vector<unsigned char> block = options.block;
   if (!options.blockGiven) {
     block = run.SaveConfigure();  // a new filter's colours, for whatever is not given
     if (block.size() != kQuillanBlockSize)
-      return UsageError("quillan: the filter's configuration block is not " + std::to_string(kQuillanBlockSize) + " bytes");
+      return CommandFailure(kQuillan, kExitFailed,
+                            "the filter's configuration block is not " +
+                                std::to_string(kQuillanBlockSize) + " bytes");
     if (options.start.given) PutChannels(block, kQuillanStartColorOffset, options.start);
     if (options.end.given) PutChannels(block, kQuillanEndColorOffset, options.end);
   }
-  if (!run.LoadConfigure(block)) return UsageError("quillan: the filter refused the block");
+  if (!run.LoadConfigure(block))
+    return CommandFailure(kQuillan, kExitFailed, "the filter refused the configuration block");
 
   run.SetFrames((int)options.frameCount);
   run.SetMask(options.maskPath.empty() ? nullptr : &mask);
   run.window.SetRecording(false);
   long long first = options.oneFrame ? options.frame : 0;
   long long last = options.oneFrame ? options.frame : options.frameCount - 1;
+  StagedOutputs outputs;
   for (long long frame = first; frame <= last; frame++) {
     // Video Post hands the filter a freshly rendered image for every frame.
     if (frame != first && !source.Assign(input))
-      return UsageError("quillan: " + TooLarge(options.inputPath, input));
+      return CommandFailure(kQuillan, kExitUsage, TooLarge(options.inputPath, input));
     run.SetSource(&source);
-    if (!run.RenderFrame((int)frame)) {
-      fprintf(stderr, "plughost: quillan: the filter stopped on frame %lld\n", frame);
-      return 1;
-    }
+    if (!run.RenderFrame((int)frame))
+      return CommandFailure(kQuillan, kExitFailed,
+                            WhyTheFilterStopped(frame, options, source, mask));
     std::string path;
     bool hasNumber = false;
     FramePath(options.outputPattern, frame, path, hasNumber);
-    if (!WriteFrameFile(path, source, problem)) return UsageError("quillan: " + problem);
+    std::string temporary = outputs.Add(path, problem);
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, problem))
+      return CommandFailure(kQuillan, kExitUsage, outputs.InTermsOfOutputs(problem));
   }
-  return 0;
+  return CommitOutputs(kQuillan, outputs);
 }

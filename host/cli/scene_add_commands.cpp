@@ -11,6 +11,7 @@
 
 #include "chunk_io.h"
 #include "cli_support.h"
+#include "command_rules.h"
 #include "fennock/dummy_helper_ids.h"
 #include "obj_file.h"
 #include "scene_commands.h"
@@ -82,7 +83,7 @@ std::string ParseDummyOptions(const Arguments& arguments, std::string& scenePath
     return "needs one SCENE (plughost scene add-dummy SCENE [--at X,Y,Z] [--size S] [--sphere] "
            "[--color R,G,B] [--no-box] [--no-tripod] [--axis L] [--name NAME])";
   scenePath = paths[0];
-  return "";
+  return CheckCommandPaths({{scenePath}, {scenePath}, ""});
 }
 
 // Empty when the arguments are sound, else what is wrong with them.
@@ -104,7 +105,7 @@ std::string ParseImportOptions(const Arguments& arguments, std::string& scenePat
     return "needs SCENE and MESH.obj (plughost scene import SCENE MESH.obj [--name NAME])";
   scenePath = paths[0];
   meshPath = paths[1];
-  return "";
+  return CheckCommandPaths({{scenePath, meshPath}, {scenePath}, ""});
 }
 
 // The helper's Load takes the fields from the chunks.
@@ -121,7 +122,7 @@ int RunSceneAddDummy(const Arguments& arguments) {
   std::string scenePath;
   DummyFields fields;
   std::string problem = ParseDummyOptions(arguments, scenePath, fields);
-  if (!problem.empty()) return SceneFailure(kAddDummy, 2, problem);
+  if (!problem.empty()) return SceneFailure(kAddDummy, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
@@ -130,15 +131,16 @@ int RunSceneAddDummy(const Arguments& arguments) {
   ClassDesc* desc =
       FindClassDesc(host, HELPER_CLASS_ID, Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB));
   if (!desc)
-    return SceneFailure(kAddDummy, 1, "fennock.dlo, which provides DummyHelper, is not loaded");
+    return SceneFailure(kAddDummy, kExitFailed,
+                        PluginNotLoaded(host.plugins, "fennock.dlo") + "; it provides DummyHelper");
   Object* helper = static_cast<Object*>(desc->Create(FALSE));
-  if (!helper) return SceneFailure(kAddDummy, 1, "the DummyHelper class made no object");
+  if (!helper) return SceneFailure(kAddDummy, kExitFailed, "the DummyHelper class made no object");
   if (!SetFields(helper, fields)) {
     helper->DeleteThis();
-    return SceneFailure(kAddDummy, 1, "the DummyHelper did not take the fields given");
+    return SceneFailure(kAddDummy, kExitFailed, "the DummyHelper did not take the fields given");
   }
   INode* node = host.ip.CreateObjectNode(helper);  // the scene owns the helper from here on
-  if (!node) return SceneFailure(kAddDummy, 1, "the host made no node for the helper");
+  if (!node) return SceneFailure(kAddDummy, kExitFailed, "the host made no node for the helper");
   if (!fields.name.empty()) node->SetName(fields.name.c_str());
   if (fields.hasPosition) {
     Matrix3 tm;
@@ -153,9 +155,9 @@ int RunSceneAddDummy(const Arguments& arguments) {
 int RunSceneImport(const Arguments& arguments) {
   std::string scenePath, meshPath, name;
   std::string problem = ParseImportOptions(arguments, scenePath, meshPath, name);
-  if (!problem.empty()) return SceneFailure(kImport, 2, problem);
+  if (!problem.empty()) return SceneFailure(kImport, kExitUsage, problem);
   ObjMesh obj;
-  if (!ReadObjFile(meshPath, obj, problem)) return SceneFailure(kImport, 2, problem);
+  if (!ReadObjFile(meshPath, obj, problem)) return SceneFailure(kImport, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
@@ -163,7 +165,7 @@ int RunSceneImport(const Arguments& arguments) {
   if (opened != 0) return opened;
   TriObject* mesh = NewEditableMesh(obj.mesh);
   if (!mesh)
-    return SceneFailure(kImport, 1, "the mesh of " + meshPath + " is too large for the memory");
+    return SceneFailure(kImport, kExitUsage, DescribeTooLargeMesh(meshPath, obj.mesh.numFaces));
   HostNode* node = host.scene.AddNode(mesh, name.empty() ? FileStem(meshPath) : name);
   int saved = SaveSceneFileFor(kImport, host, scenePath);
   if (saved == 0) printf("%s\n", node->GetName());

@@ -35,17 +35,17 @@ int RunSceneBounds(const Arguments& arguments) {
     const std::string& argument = arguments[i];
     std::string problem;
     if (TakeViewOption(arguments, i, false, view, problem)) {
-      if (!problem.empty()) return SceneFailure(kBounds, 2, problem);
+      if (!problem.empty()) return SceneFailure(kBounds, kExitUsage, problem);
     } else if (argument == "--zoom-ext") {
       zoomExtents = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
-      return SceneFailure(kBounds, 2, "unknown option " + argument);
+      return SceneFailure(kBounds, kExitUsage, "unknown option " + argument);
     } else {
       positional.push_back(argument);
     }
   }
   if (positional.size() != 2)
-    return SceneFailure(kBounds, 2,
+    return SceneFailure(kBounds, kExitUsage,
                         "needs SCENE and NAME (plughost scene bounds SCENE NAME [--zoom-ext] "
                         "[--view V] [--size WxH] [--zoom Z])");
   const std::string& scenePath = positional[0];
@@ -55,7 +55,8 @@ int RunSceneBounds(const Arguments& arguments) {
   int opened = OpenSceneToLook(kBounds, host, scenePath);
   if (opened != 0) return opened;
   HostNode* node = host.scene.FindNode(name);
-  if (!node) return SceneFailure(kBounds, 1, "no node named " + name + " in " + scenePath);
+  if (!node)
+    return SceneFailure(kBounds, kExitFailed, "no node named " + name + " in " + scenePath);
   std::unique_ptr<HostViewport> viewport = MakeSceneViewport(kBounds, host, view.kind, view);
   if (!viewport) return 1;
   NodeBoxes boxes = viewport->Boxes(host.scene.time, node, zoomExtents);

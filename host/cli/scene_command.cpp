@@ -1,8 +1,10 @@
 // plughost scene SUBCOMMAND SCENE ...: makes, changes and shows scene files. Every sub-command
-// loads the plug-ins first, so that the scene's plug-in objects can be made and kept.
+// loads the plug-ins first, so that the scene's plug-in objects can be made and kept. A new
+// sub-command is one row of kSubcommands; --help on it prints that row's usage.
 #include <cstdio>
 #include <string>
 
+#include "command_rules.h"
 #include "commands.h"
 #include "scene_commands.h"
 
@@ -35,21 +37,35 @@ const SceneSubcommand kSubcommands[] = {
     {"bounds", RunSceneBounds, "bounds SCENE NAME [--zoom-ext] [--view V] [--size WxH] [--zoom Z]"},
 };
 
-void PrintUsage() {
-  fprintf(stderr, "usage:\n");
-  for (const SceneSubcommand& subcommand : kSubcommands)
-    fprintf(stderr, "  plughost scene %s\n", subcommand.usage);
+void PrintUsage(FILE* stream) {
+  fprintf(stream, "usage:\n");
+  PrintSceneUsage(stream);
 }
 }  // namespace
 
+void PrintSceneUsage(FILE* stream) {
+  for (const SceneSubcommand& subcommand : kSubcommands)
+    fprintf(stream, "  plughost scene %s\n", subcommand.usage);
+}
+
 int RunSceneCommand(const Arguments& arguments) {
   if (arguments.empty()) {
-    PrintUsage();
+    PrintUsage(stderr);
     return UsageError("scene: give a sub-command");
   }
+  if (IsHelpRequest(arguments[0])) {
+    PrintUsage(stdout);
+    return kExitDone;
+  }
   Arguments rest(arguments.begin() + 1, arguments.end());
-  for (const SceneSubcommand& subcommand : kSubcommands)
-    if (arguments[0] == subcommand.name) return subcommand.run(rest);
-  PrintUsage();
+  for (const SceneSubcommand& subcommand : kSubcommands) {
+    if (arguments[0] != subcommand.name) continue;
+    if (AsksForHelp(rest)) {
+      printf("usage: plughost scene %s\n", subcommand.usage);
+      return kExitDone;
+    }
+    return subcommand.run(rest);
+  }
+  PrintUsage(stderr);
   return UsageError("scene: unknown sub-command " + arguments[0]);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_rules.h"
 #include "scene_commands.h"
 #include "scene_support.h"
 
@@ -31,30 +32,34 @@ int RunSceneCopy(const Arguments& arguments) {
   for (size_t i = 0; i < arguments.size(); i++) {
     if (arguments[i] == "--name") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty())
-        return SceneFailure(kCopy, 2, "--name needs a node name");
+        return SceneFailure(kCopy, kExitUsage, "--name needs a node name");
       newName = arguments[++i];
     } else if (arguments[i].size() > 1 && arguments[i][0] == '-') {
-      return SceneFailure(kCopy, 2, "unknown option " + arguments[i]);
+      return SceneFailure(kCopy, kExitUsage, "unknown option " + arguments[i]);
     } else {
       positional.push_back(arguments[i]);
     }
   }
   if (positional.size() != 2)
-    return SceneFailure(kCopy, 2,
+    return SceneFailure(kCopy, kExitUsage,
                         "needs SCENE and NAME (plughost scene copy SCENE NAME [--name NEWNAME])");
   const std::string& scenePath = positional[0];
   const std::string& sourceName = positional[1];
+  std::string problem = CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  if (!problem.empty()) return SceneFailure(kCopy, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
   int opened = OpenSceneFile(kCopy, host, scenePath, false);
   if (opened != 0) return opened;
   HostNode* source = host.scene.FindNode(sourceName);
-  if (!source) return SceneFailure(kCopy, 1, "no node named " + sourceName + " in " + scenePath);
+  if (!source)
+    return SceneFailure(kCopy, kExitFailed, "no node named " + sourceName + " in " + scenePath);
   NoReferences remap;
   Object* original = source->GetObjectRef();
   Object* copy = original ? static_cast<Object*>(original->Clone(remap)) : nullptr;
-  if (!copy) return SceneFailure(kCopy, 1, "the object of " + sourceName + " cannot be copied");
+  if (!copy)
+    return SceneFailure(kCopy, kExitFailed, "the object of " + sourceName + " cannot be copied");
   HostNode* node = host.scene.AddNode(
       copy, newName.empty() ? host.scene.NewNodeName(BaseName(sourceName)) : newName);
   node->PlaceNodeTM(source->GetNodeTM(host.scene.time, nullptr));

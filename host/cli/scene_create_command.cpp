@@ -159,7 +159,7 @@ std::string ParseCreateOptions(const Arguments& arguments, CreateOptions& option
   if (paths.size() != 1 || options.drags.empty())
     return std::string("needs one SCENE and at least one --drag (") + kUsage + ")";
   options.scenePath = paths[0];
-  return "";
+  return CheckCommandPaths({{options.scenePath}, {options.scenePath}, ""});
 }
 
 int ViewIndex(ViewKind kind) {
@@ -248,7 +248,7 @@ void PrintMadeNode(Host& host, HostNode* node, HWND rollup) {
 int RunSceneCreateDummy(const Arguments& arguments) {
   CreateOptions options;
   std::string problem = ParseCreateOptions(arguments, options);
-  if (!problem.empty()) return SceneFailure(kCreateDummy, 2, problem);
+  if (!problem.empty()) return SceneFailure(kCreateDummy, kExitUsage, problem);
 
   Host host;
   DialogDriver dialogs(host.recorder, host.windows.Main());  // no dialog waits for a user
@@ -256,7 +256,7 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   int opened = OpenSceneFile(kCreateDummy, host, options.scenePath, true);
   if (opened != 0) return opened;
   if (!SizeViewports(host.windows, host.viewports, options.width, options.height))
-    return SceneFailure(kCreateDummy, 1,
+    return SceneFailure(kCreateDummy, kExitFailed,
                         "the viewports cannot be " + std::to_string(options.width) + " x " +
                             std::to_string(options.height) + " pixels");
   int viewIndex = ViewIndex(options.view);
@@ -266,13 +266,13 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   host.viewports.RedrawAll(host.ip.GetTime());
 
   if (!StartDummyCreation(host))
-    return SceneFailure(kCreateDummy, 1,
+    return SceneFailure(kCreateDummy, kExitFailed,
                         "create mode cannot start for DummyHelper (is fennock.dlo loaded?)");
   if (host.windows.Pages().empty())
-    return SceneFailure(kCreateDummy, 1, "the DummyHelper showed no rollup");
+    return SceneFailure(kCreateDummy, kExitFailed, "the DummyHelper showed no rollup");
   HWND rollup = host.windows.Pages().back().window;
   if (!SetUpRollup(rollup, dialogs, options))
-    return SceneFailure(kCreateDummy, 1, "the colour swatch opened no colour picker");
+    return SceneFailure(kCreateDummy, kExitFailed, "the colour swatch opened no colour picker");
 
   HWND window = host.viewports.Window(viewIndex);
   for (const Drag& drag : options.drags) {
@@ -285,6 +285,7 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   }
   bool madeAny = !host.createMode.MadeNodes().empty();
   host.createMode.End();
-  if (!madeAny) return SceneFailure(kCreateDummy, 1, "no dummy was made: every drag was aborted");
+  if (!madeAny)
+    return SceneFailure(kCreateDummy, kExitFailed, "no dummy was made: every drag was aborted");
   return SaveSceneFileFor(kCreateDummy, host, options.scenePath);
 }

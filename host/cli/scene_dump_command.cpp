@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "command_rules.h"
 #include "fennock/dummy_helper_ids.h"
+#include "files.h"
 #include "scene_commands.h"
 #include "scene_file_chunks.h"
 #include "scene_objects.h"
 #include "scene_support.h"
 #include "transforms.h"
-#include "whole_files.h"
 
 namespace {
 const char* const kDump = "dump";
@@ -200,36 +201,37 @@ int RunSceneDump(const Arguments& arguments) {
   std::string jsonPath;
   for (size_t i = 0; i < arguments.size(); i++) {
     if (arguments[i] == "--json") {
-      if (i + 1 >= arguments.size()) return SceneFailure(kDump, 2, "--json needs a file");
+      if (i + 1 >= arguments.size()) return SceneFailure(kDump, kExitUsage, "--json needs a file");
       jsonPath = arguments[++i];
     } else if (arguments[i].size() > 1 && arguments[i][0] == '-') {
-      return SceneFailure(kDump, 2, "unknown option " + arguments[i]);
+      return SceneFailure(kDump, kExitUsage, "unknown option " + arguments[i]);
     } else {
       positional.push_back(arguments[i]);
     }
   }
   if (positional.size() != 1)
-    return SceneFailure(kDump, 2, "needs one SCENE (plughost scene dump SCENE [--json FILE])");
+    return SceneFailure(kDump, kExitUsage,
+                        "needs one SCENE (plughost scene dump SCENE [--json FILE])");
   const std::string& scenePath = positional[0];
+  std::string problem = CheckCommandPaths({{scenePath}, {}, jsonPath});
+  if (!problem.empty()) return SceneFailure(kDump, kExitUsage, problem);
 
   std::vector<uint8_t> bytes;
-  std::string problem;
-  if (ReadWholeFile(scenePath, bytes, problem) != WholeFileResult::kOk)
-    return SceneFailure(kDump, 2, problem);
+  if (ReadWholeFile(scenePath, bytes, problem) != FileReadResult::kOk)
+    return SceneFailure(kDump, kExitUsage, problem);
   Host host;
   host.LoadPlugins();
   SceneObjectClasses classes(host.plugins);
   SceneFileReport report;
   SceneFileResult loaded = LoadSceneBytes(bytes, classes, host.scene, report);
   if (loaded == SceneFileResult::kBroken)
-    return SceneFailure(kDump, 1, scenePath + ": " + report.problem);
+    return SceneFailure(kDump, kExitUsage, scenePath + ": " + report.problem);
 
   printf("%s: %u nodes\n", scenePath.c_str(), (unsigned)report.nodes.size());
   for (const SceneFileNode& node : report.nodes) PrintNode(bytes, node);
   if (loaded != SceneFileResult::kOk)
-    return SceneFailure(kDump, 1, scenePath + ": " + report.problem);
-  if (!jsonPath.empty() &&
-      WriteWholeFile(jsonPath, DumpJson(bytes, report.nodes), problem) != WholeFileResult::kOk)
-    return SceneFailure(kDump, 2, problem);
-  return 0;
+    return SceneFailure(kDump, kExitFailed, scenePath + ": " + report.problem);
+  if (!jsonPath.empty() && !ReplaceWholeFile(jsonPath, DumpJson(bytes, report.nodes), problem))
+    return SceneFailure(kDump, kExitUsage, problem);
+  return kExitDone;
 }

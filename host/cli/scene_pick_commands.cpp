@@ -95,7 +95,7 @@ int RunScenePick(const Arguments& arguments) {
       });
   if (problem.empty() && crossing && area.type == POINT_RGN)
     problem = "--crossing is for an area, --rect or --circle";
-  if (!problem.empty()) return SceneFailure(kPick, 2, problem);
+  if (!problem.empty()) return SceneFailure(kPick, kExitUsage, problem);
 
   area.points[0] = options.cursor;
   if (area.type == CIRCLE_RGN)  // MakeHitRegion takes a point on the circle
@@ -110,7 +110,7 @@ int RunScenePick(const Arguments& arguments) {
   if (!viewport) return 1;
   std::vector<HostNode*> hits = viewport->Pick(host.scene.time, area);
   for (HostNode* node : hits) printf("%s\n", node->GetName());
-  if (hits.empty()) return SceneFailure(kPick, 1, "no node was hit");
+  if (hits.empty()) return SceneFailure(kPick, kExitFailed, "no node was hit");
   return 0;
 }
 
@@ -131,7 +131,7 @@ int RunSceneSnap(const Arguments& arguments) {
           optionProblem = "--strength takes a number of pixels, 0 or more";
         return true;
       });
-  if (!problem.empty()) return SceneFailure(kSnap, 2, problem);
+  if (!problem.empty()) return SceneFailure(kSnap, kExitUsage, problem);
 
   Host host;
   int opened = OpenSceneToLook(kSnap, host, options.scenePath);
@@ -141,7 +141,8 @@ int RunSceneSnap(const Arguments& arguments) {
   if (!viewport) return 1;
   SnapInfo snap;
   if (!viewport->SnapToObjects(host.scene.time, options.cursor, strength, flags, snap))
-    return SceneFailure(kSnap, 1, "no snap point within " + std::to_string(strength) + " pixels");
+    return SceneFailure(kSnap, kExitFailed,
+                        "no snap point within " + std::to_string(strength) + " pixels");
   printf("world: %s %s %s\n", ShortFloatText(snap.bestWorld.x).c_str(),
          ShortFloatText(snap.bestWorld.y).c_str(), ShortFloatText(snap.bestWorld.z).c_str());
   printf("screen: %s %s\n", ShortFloatText(snap.bestScreen.x).c_str(),

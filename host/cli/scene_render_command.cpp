@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "command_rules.h"
+#include "files.h"
 #include "scene_commands.h"
 #include "scene_support.h"
 #include "scene_view_support.h"
@@ -49,7 +51,7 @@ std::string ParseRenderOptions(const Arguments& arguments, RenderOptions& option
            "NAME]...)";
   options.scenePath = paths[0];
   options.picturePath = paths[1];
-  return "";
+  return CheckCommandPaths({{options.scenePath}, {options.picturePath}, ""});
 }
 
 // Selects and freezes the nodes named; 0, or 1 after the message when a name is not in the scene.
@@ -58,7 +60,8 @@ int MarkNodes(Scene& scene, const RenderOptions& options) {
     for (const std::string& name : *names) {
       HostNode* node = scene.FindNode(name);
       if (!node)
-        return SceneFailure(kRender, 1, "no node named " + name + " in " + options.scenePath);
+        return SceneFailure(kRender, kExitFailed,
+                            "no node named " + name + " in " + options.scenePath);
       if (names == &options.selectNames)
         scene.Select(node);
       else
@@ -77,7 +80,7 @@ uint32_t PixelOf(COLORREF color) {
 // between them. 0, or 1 after the message when a picture cannot be had.
 int DrawViewPanel(Host& host, const SceneViewOptions& view, PixelCanvas& picture) {
   if (!picture.Resize(view.width, view.height))
-    return SceneFailure(kRender, 1,
+    return SceneFailure(kRender, kExitFailed,
                         "no memory for a picture of " + std::to_string(view.width) + "x" +
                             std::to_string(view.height) + " pixels");
   picture.Clear(PixelOf(GetSysColor(COLOR_3DDKSHADOW)));  // the panel's background
@@ -98,26 +101,28 @@ int DrawViewPanel(Host& host, const SceneViewOptions& view, PixelCanvas& picture
   return 0;
 }
 
-// Writes the picture under a temporary name and moves it into place: 0, or 2 after the message.
+// Stages the picture and moves it into place: 0, or 2 after the message.
 int WritePicture(const PixelCanvas& picture, const std::string& path) {
-  const std::string temporaryPath = TemporaryPathBeside(path);
-  if (!WriteCanvasPng(picture, temporaryPath)) {
-    DeleteFileA(temporaryPath.c_str());
-    return SceneFailure(kRender, 2, "cannot write " + path);
+  StagedOutputs outputs;
+  std::string problem;
+  std::string temporary = outputs.Add(path, problem);
+  if (temporary.empty()) return SceneFailure(kRender, kExitUsage, problem);
+  if (!WriteCanvasPng(picture, temporary)) {
+    // The picture's writer does not say why; the file's own failure does, when it was the file.
+    OutputFile file;
+    bool opened = file.Open(temporary);
+    problem = opened ? "cannot write " + path + " (no memory for the picture)"
+                     : outputs.InTermsOfOutputs(file.Problem());
+    return SceneFailure(kRender, kExitUsage, problem);
   }
-  std::string reason;
-  if (!MoveIntoPlace(temporaryPath, path, reason)) {
-    DeleteFileA(temporaryPath.c_str());
-    return SceneFailure(kRender, 2, "cannot write " + path + ": " + reason);
-  }
-  return 0;
+  return CommitOutputs(std::string("scene ") + kRender, outputs);
 }
 }  // namespace
 
 int RunSceneRender(const Arguments& arguments) {
   RenderOptions options;
   std::string problem = ParseRenderOptions(arguments, options);
-  if (!problem.empty()) return SceneFailure(kRender, 2, problem);
+  if (!problem.empty()) return SceneFailure(kRender, kExitUsage, problem);
 
   Host host;
   int result = OpenSceneToLook(kRender, host, options.scenePath);

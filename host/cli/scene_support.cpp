@@ -1,10 +1,9 @@
 #include "scene_support.h"
 
-#include <cstdio>
+#include "command_rules.h"
 
 int SceneFailure(const std::string& command, int exitCode, const std::string& message) {
-  fprintf(stderr, "plughost: scene %s: %s\n", command.c_str(), message.c_str());
-  return exitCode;
+  return CommandFailure("scene " + command, exitCode, message);
 }
 
 int OpenSceneFile(const std::string& command, Host& host, const std::string& path,
@@ -14,11 +13,14 @@ int OpenSceneFile(const std::string& command, Host& host, const std::string& pat
   switch (LoadSceneFile(path, classes, host.scene, report)) {
     case SceneFileResult::kOk: return 0;
     case SceneFileResult::kMissing:
-      return missingIsEmpty ? 0 : SceneFailure(command, 2, report.problem);
+      return missingIsEmpty ? 0 : SceneFailure(command, kExitUsage, report.problem);
+    // A file that is not a sound scene file is an unreadable input, as a broken mesh is; one
+    // whose nodes need plug-ins the host does not have is refused.
     case SceneFileResult::kBroken:
+      return SceneFailure(command, kExitUsage, path + ": " + report.problem);
     case SceneFileResult::kNodesRefused:
-      return SceneFailure(command, 1, path + ": " + report.problem);
-    default: return SceneFailure(command, 2, report.problem);
+      return SceneFailure(command, kExitFailed, path + ": " + report.problem);
+    default: return SceneFailure(command, kExitUsage, report.problem);
   }
 }
 
@@ -26,9 +28,9 @@ int SaveSceneFileFor(const std::string& command, Host& host, const std::string& 
   SceneObjectClasses classes(host.plugins);
   std::string problem;
   switch (SaveSceneFile(host.scene, classes, path, problem)) {
-    case SceneFileResult::kOk: return 0;
-    case SceneFileResult::kUnwritable: return SceneFailure(command, 2, problem);
-    default: return SceneFailure(command, 1, "cannot save " + path + ": " + problem);
+    case SceneFileResult::kOk: return kExitDone;
+    case SceneFileResult::kUnwritable: return SceneFailure(command, kExitUsage, problem);
+    default: return SceneFailure(command, kExitFailed, "cannot save " + path + ": " + problem);
   }
 }
 

@@ -1,10 +1,12 @@
 // What the scene commands share: opening and saving the scene file with the exit codes of
-// plughost (0 done, 1 the scene file refused or the operation failed, 2 bad usage, an unreadable
-// file or an output that cannot be written), each failure one line on stderr.
+// plughost (command_rules.h: 0 done, 1 the scene's nodes refused or the operation failed, 2 bad
+// usage, an unreadable or broken file, or an output that cannot be written), each failure one
+// line on stderr.
 #pragma once
 
 #include <string>
 
+#include "command_rules.h"
 #include "host.h"
 #include "scene_file.h"
 
@@ -13,8 +15,8 @@ int SceneFailure(const std::string& command, int exitCode, const std::string& me
 
 // Loads the scene file into host.scene with the loaded plug-ins' classes. 0 when it loaded, and
 // when it does not exist and `missingIsEmpty` (the scene stays empty); otherwise the exit code,
-// after the message: 1 for a broken file or one with nodes of unknown classes (a command that
-// saves would lose them), 2 for a file that cannot be read.
+// after the message: 2 for a file that cannot be read or is not a sound scene file, 1 for one
+// with nodes of classes no loaded plug-in provides (a command that saves would lose them).
 int OpenSceneFile(const std::string& command, Host& host, const std::string& path,
                   bool missingIsEmpty);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli_support.h"
+#include "command_rules.h"
 #include "scene_support.h"
 
 namespace {
@@ -70,6 +71,8 @@ bool ParseScreenPoint(const std::string& text, IPoint2& point) {
 }
 
 int OpenSceneToLook(const std::string& command, Host& host, const std::string& path) {
+  std::string problem = CheckCommandPaths({{path}, {}, ""});
+  if (!problem.empty()) return SceneFailure(command, kExitUsage, problem);
   host.LoadPlugins();
   return OpenSceneFile(command, host, path, false);
 }
@@ -81,7 +84,7 @@ std::unique_ptr<HostViewport> MakeSceneViewport(const std::string& command, Host
   // A viewport that cannot have its picture's size falls back to a single pixel.
   const ViewProjection& made = viewport->Projection();
   if (made.Width() == view.width && made.Height() == view.height) return viewport;
-  SceneFailure(command, 1,
+  SceneFailure(command, kExitFailed,
                "no memory for a picture of " + std::to_string(view.width) + "x" +
                    std::to_string(view.height) + " pixels");
   return nullptr;

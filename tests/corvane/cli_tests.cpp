@@ -42,17 +42,14 @@ TEST(CorvaneCommand, WritesColorsAndTheSelections) {
   std::string in = folder.Write("quads.obj", kTwoQuads);
   struct Row {
     const char* range;
-    int exitCode;
     const char* json;
     const char* firstTwoVertexLines;
   };
   const Row rows[] = {
-      {"", 0, "{\"result\": true, \"selectedVertices\": [1, 3], \"selectedFaces\": [2, 3]}\n",
+      {"", "{\"result\": true, \"selectedVertices\": [1, 3], \"selectedFaces\": [2, 3]}\n",
        "v 0 0 0 0 0 0\nv 1 0 0 1 1 1\n"},
-      {"--range 2 5", 0, "{\"result\": true, \"selectedVertices\": [], \"selectedFaces\": []}\n",
+      {"--range 2 5", "{\"result\": true, \"selectedVertices\": [], \"selectedFaces\": []}\n",
        "v 0 0 0 0 0 0\nv 1 0 0 0 0 0\n"},
-      {"--range 2 2", 1, "{\"result\": false, \"selectedVertices\": [], \"selectedFaces\": []}\n",
-       "v 0 0 0\nv 1 0 0\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.range);
@@ -60,12 +57,41 @@ TEST(CorvaneCommand, WritesColorsAndTheSelections) {
     std::string json = folder.File("out.json");
     ProgramRun run =
         RunCorvane(Quoted(in) + " " + Quoted(out) + " " + row.range + " --json " + Quoted(json));
-    EXPECT_EQ(run.exitCode, row.exitCode) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(ReadTextFile(json), row.json);
     std::string written = ReadTextFile(out);
     EXPECT_THAT(written, StartsWith(row.firstTwoVertexLines));
     EXPECT_THAT(written,
                 HasSubstr("usemtl red\nf 1 2 4\nf 1 4 3\nusemtl blue\nf 2 5 6\nf 2 6 4\n"));
+  }
+}
+
+// "Select" refuses a range of one ID and a mesh of one ID: exit 1 with the reason, and neither
+// output is written (an old OUT.obj stays as it was).
+TEST(CorvaneCommand, ARefusedSelectWritesNothingAndSaysWhy) {
+  TempFolder folder;
+  std::string quads = folder.Write("quads.obj", kTwoQuads);
+  std::string single = folder.Write("single.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n");
+  struct Row {
+    std::string input;
+    const char* range;
+    std::string message;
+  };
+  const Row rows[] = {
+      {quads, "--range 2 2", "fewer than two material IDs in range 2..2"},
+      {quads, "--range 5 5", "fewer than two material IDs in range 5..5"},
+      {single, "", "fewer than two material IDs in the mesh of " + single + " (every face has ID 1)"},
+  };
+  std::string out = folder.Write("out.obj", "old");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    ProgramRun run = RunCorvane(Quoted(row.input) + " " + Quoted(out) + " " + row.range +
+                                " --json " + Quoted(folder.File("out.json")));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "plughost: corvane: " + row.message + "\r\n");
+    EXPECT_EQ(ReadTextFile(out), "old");
+    EXPECT_THAT(folder.Names(), ::testing::UnorderedElementsAre("out.obj", "quads.obj", "single.obj"));
   }
 }
 

@@ -1,12 +1,16 @@
 // plughost dravick: an OBJ file split through the real dravick.dlu into one OBJ file per piece.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include "file_names.h"
 #include "run_program.h"
 #include "temp_files.h"
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 // Two materials over six vertices: vertex 5 is used by no face, vertices 2 and 3 by both.
@@ -74,6 +78,34 @@ TEST_F(DravickCommandTest, KeepLeavesTheSourceAndFacesWithoutTextureGiveNone) {
   std::string report = ReadTextFile(folder.File("report.json"));
   EXPECT_THAT(report, HasSubstr("\"textureVertices\": 0}"));
   EXPECT_THAT(report, HasSubstr("\"nodes\": [\"plain\", \"plain_ID_1\", \"plain_ID_2\"]"));
+}
+
+// Three pieces, the third of which cannot take the place of a folder of its name: the folder is
+// left exactly as it was before the run, the old first piece included.
+TEST_F(DravickCommandTest, ARunWhoseThirdPieceCannotBeWrittenLeavesTheFolderAsItWas) {
+  std::string input =
+      folder.Write("tri.obj",
+                   "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\nusemtl b\nf 1 2 3\n"
+                   "usemtl c\nf 1 2 3\n");
+  std::string output = folder.File("pieces");
+  ASSERT_TRUE(CreateDirectoryW(WidePath(output).c_str(), nullptr));
+  folder.Write("pieces\\tri_ID_1.obj", "an old piece");
+  ASSERT_TRUE(CreateDirectoryW(WidePath(output + "\\tri_ID_3.obj").c_str(), nullptr));
+  ProgramRun run =
+      Run(Quoted(input) + " " + Quoted(output) + " --json " + Quoted(folder.File("report.json")));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors, "plughost: dravick: cannot write " + output +
+                            "\\tri_ID_3.obj: " + SystemReason(ERROR_ACCESS_DENIED) + "\r\n");
+  EXPECT_THAT(folder.Names("pieces"), UnorderedElementsAre("tri_ID_1.obj", "tri_ID_3.obj"));
+  EXPECT_EQ(ReadTextFile(output + "\\tri_ID_1.obj"), "an old piece");
+  EXPECT_THAT(folder.Names("pieces\\tri_ID_3.obj"), IsEmpty());
+  EXPECT_THAT(folder.Names(), UnorderedElementsAre("tri.obj", "pieces")) << "and no report";
+
+  // A folder the run made for its pieces goes with them.
+  ProgramRun unmade = Run(Quoted(input) + " " + Quoted(folder.File("new")) + " --json " +
+                          Quoted(folder.File("no\\report.json")));
+  EXPECT_EQ(unmade.exitCode, 2);
+  EXPECT_THAT(folder.Names(), UnorderedElementsAre("tri.obj", "pieces"));
 }
 
 TEST_F(DravickCommandTest, BadUsageAndUnreadableInputExitWithTwo) {

@@ -144,17 +144,19 @@ TEST_F(SceneCliTest, AFileCutAtAnyByteIsRefusedAndLeftAsItWas) {
     const std::string cut =
         folder.Write("cut.scene", std::string(sound.begin(), sound.begin() + size));
     ProgramRun dump = Scene("dump " + Quoted(cut));
-    EXPECT_EQ(dump.exitCode, 1) << "cut at " << size;
+    EXPECT_EQ(dump.exitCode, 2) << "cut at " << size;
     ExpectOneLine(dump, "plughost: scene dump: " + cut + ": offset ");
     ProgramRun added = Scene("add-dummy " + Quoted(cut));
-    EXPECT_EQ(added.exitCode, 1) << "cut at " << size;
+    EXPECT_EQ(added.exitCode, 2) << "cut at " << size;
     EXPECT_EQ(FileBytes(cut), Bytes(sound.begin(), sound.begin() + size)) << "cut at " << size;
   }
   EXPECT_EQ(Scene("dump " + Quoted(scene)).exitCode, 0) << "the uncut file loads";
 }
 
 // Each row breaks a file of two helpers in one place. plughost refuses it, naming where, and
-// leaves it byte for byte as it was: adding to what it could read would lose the rest.
+// leaves it byte for byte as it was: adding to what it could read would lose the rest. A file
+// that is not sound is an unreadable input (exit 2); a sound one with a node of a class that no
+// plug-in provides is refused (exit 1).
 TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
   ASSERT_EQ(Scene("add-dummy " + Quoted(scene)).exitCode, 0);
   ASSERT_EQ(Scene("add-dummy " + Quoted(scene) + " --sphere").exitCode, 0);
@@ -167,6 +169,7 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
     const char* what;
     Bytes bytes;
     std::string message;
+    int exitCode = 2;
   };
   auto withLength = [&](size_t at, uint32_t length) {
     Bytes bytes = sound;
@@ -190,18 +193,19 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
        "offset 0: chunk 0x4353"},
       {"an object class no plug-in provides", unknownClass,
        "node \"Dummy02\" holds an object of class 0x00000050 (0x11111111, 0x74C03244), which no "
-       "loaded plug-in provides"},
+       "loaded plug-in provides",
+       1},
   };
   for (const Row& row : rows) {
     const std::string path =
         folder.Write("broken.scene", std::string(row.bytes.begin(), row.bytes.end()));
     ProgramRun added = Scene("add-dummy " + Quoted(path));
-    EXPECT_EQ(added.exitCode, 1) << row.what;
+    EXPECT_EQ(added.exitCode, row.exitCode) << row.what;
     ExpectOneLine(added, "plughost: scene add-dummy: " + path + ": ");
     EXPECT_THAT(added.errors, HasSubstr(row.message)) << row.what;
     EXPECT_EQ(FileBytes(path), row.bytes) << row.what << ": the file is as it was";
     ProgramRun dump = Scene("dump " + Quoted(path) + " --json " + Quoted(folder.File("no.json")));
-    EXPECT_EQ(dump.exitCode, 1) << row.what;
+    EXPECT_EQ(dump.exitCode, row.exitCode) << row.what;
     EXPECT_THAT(dump.errors, HasSubstr(row.message)) << row.what;
     EXPECT_EQ(ReadTextFile(folder.File("no.json")), "")
         << row.what << ": no JSON of a refused file";
@@ -223,6 +227,33 @@ TEST_F(SceneCliTest, ADumpShowsWhatAHelpersLoadMakesOfAShortChunk) {
                                      "the field keeps its value\n"));
   EXPECT_THAT(dump.output, HasSubstr("chunk 0x0102  length 6  payload   not a DummyHelper field: "
                                      "skipped\n"));
+}
+
+// A node name is whatever bytes the file holds; the JSON dump stays valid UTF-8, with each byte
+// that is not part of a UTF-8 sequence replaced by U+FFFD and UTF-8 names kept as they are.
+TEST_F(SceneCliTest, TheJsonDumpIsUtf8WhateverTheNamesHold) {
+  const struct {
+    std::string name;
+    std::string json;
+  } rows[] = {
+      {"caf\xE9 \xC0\xAF\xED\xA0\x80!",
+       "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+      {"\xD0\xBC\xE6\xA8\xA1\xF0\x9F\x98\x80 \"q\"\t",
+       "\xD0\xBC\xE6\xA8\xA1\xF0\x9F\x98\x80 \\\"q\\\"\\t"},
+      {"cut \xE6\xA8", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.json);
+    Bytes bytes = SceneWithObject(row.name, HELPER_CLASS_ID,
+                                  Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB),
+                                  FieldChunks(InitialFields()));
+    const std::string path = folder.Write("named.scene", std::string(bytes.begin(), bytes.end()));
+    ProgramRun run = Scene("dump " + Quoted(path) + " --json " + Quoted(folder.File("n.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_THAT(ReadTextFile(folder.File("n.json")),
+                StartsWith("{\"nodes\": [{\"name\": \"" + row.json + "\", "));
+  }
 }
 
 TEST_F(SceneCliTest, BadUsageAndUnreadableFilesExitWithTwo) {

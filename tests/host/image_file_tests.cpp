@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
+#include "file_names.h"
 #include "image_file.h"
 #include "memory_bitmap.h"
 #include "pam_codec.h"
@@ -86,7 +89,8 @@ TEST(ImageFile, FramesGoToPamExactlyAndToPngAsHighBytes) {
       }
     }
   EXPECT_FALSE(WriteFrameFile(folder.File("no\\folder\\f.png"), frame, error));
-  EXPECT_EQ(error, "cannot write " + folder.File("no\\folder\\f.png"));
+  EXPECT_EQ(error, "cannot write " + folder.File("no\\folder\\f.png") + ": " +
+                       SystemReason(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(ImageFile, PamFilesMustHoldWhatTheirHeaderAnnounces) {
@@ -126,7 +130,8 @@ TEST(ImageFile, UnreadableFilesAreNamedInTheMessage) {
   Image16 image;
   std::string error;
   EXPECT_FALSE(ReadPng16(folder.File("missing.png"), image, error));
-  EXPECT_EQ(error, "cannot open " + folder.File("missing.png"));
+  EXPECT_EQ(error,
+            "cannot open " + folder.File("missing.png") + ": " + SystemReason(ERROR_FILE_NOT_FOUND));
   std::string text = folder.Write("text.png", "not a picture");
   EXPECT_FALSE(ReadPng16(text, image, error));
   EXPECT_EQ(error, "cannot read " + text + " as a PNG (not a PNG file)");

@@ -7,6 +7,9 @@
 #include <limits>
 #include <random>
 
+#include <windows.h>
+
+#include "file_names.h"
 #include "mesh_builders.h"
 #include "obj_file.h"
 #include "resize_failure.h"
@@ -108,7 +111,8 @@ TEST(ObjFile, RefusalsNameTheFileAndTheLine) {
   EXPECT_FALSE(ReadObjFile(empty, obj, error));
   EXPECT_EQ(error, "no faces in " + empty);
   EXPECT_FALSE(ReadObjFile(folder.File("missing.obj"), obj, error));
-  EXPECT_EQ(error, "cannot open " + folder.File("missing.obj"));
+  EXPECT_EQ(error,
+            "cannot open " + folder.File("missing.obj") + ": " + SystemReason(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(ReadObjFile(folder.Path(), obj, error)) << "a folder is no file";
   EXPECT_THAT(error, StartsWith("cannot "));
 }
@@ -226,5 +230,6 @@ TEST(ObjFile, AMeshThatCannotBeReadBackIsNotWritten) {
               HasSubstr("face 0 names texture vertex 2, but the mesh has 2 texture vertices"));
   EXPECT_FALSE(WriteObjFile(folder.File("no\\such\\folder.obj"), MakeMesh(3, {{0, 1, 2, 0}}),
                             ObjWriteOptions(), error));
-  EXPECT_EQ(error, "cannot write " + folder.File("no\\such\\folder.obj"));
+  EXPECT_EQ(error, "cannot write " + folder.File("no\\such\\folder.obj") + ": " +
+                       SystemReason(ERROR_PATH_NOT_FOUND));
 }

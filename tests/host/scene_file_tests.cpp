@@ -300,10 +300,8 @@ TEST_F(SceneFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   EXPECT_EQ(SaveSceneFile(host.scene, classes, taken, problem), SceneFileResult::kUnwritable)
       << "a folder cannot be replaced by a file";
   EXPECT_THAT(problem, StartsWith("cannot write " + taken + ": "));
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(folder.File("*.part-*").c_str(), &found);
-  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "no temporary file is left behind";
-  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  EXPECT_THAT(folder.Names(), ::testing::UnorderedElementsAre("old.scene", "taken.scene"))
+      << "no temporary file is left behind";
 }
 
 TEST_F(SceneFileTest, ILoadKeepsTheObjectInsideItsOwnChunk) {

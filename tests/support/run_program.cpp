@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "file_names.h"
 #include "host.h"
 
 namespace {
@@ -11,7 +12,8 @@ std::string ReadAll(HANDLE pipe) {
   std::string text;
   char buffer[4096];
   DWORD count = 0;
-  while (ReadFile(pipe, buffer, sizeof(buffer), &count, nullptr) && count > 0) text.append(buffer, count);
+  while (ReadFile(pipe, buffer, sizeof(buffer), &count, nullptr) && count > 0)
+    text.append(buffer, count);
   return text;
 }
 }  // namespace
@@ -28,17 +30,18 @@ ProgramRun RunProgram(const std::string& commandLine) {
   }
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION process = {};
-  std::string mutableLine = commandLine;
-  std::string folder = ExecutableFolder();
-  BOOL started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                folder.c_str(), &startup, &process);
+  std::wstring mutableLine = WidePath(commandLine);
+  std::wstring folder = WidePath(ExecutableFolder());
+  BOOL started =
+      !mutableLine.empty() && CreateProcessW(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0,
+                                             nullptr, folder.c_str(), &startup, &process);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {

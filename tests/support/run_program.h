@@ -9,6 +9,6 @@ struct ProgramRun {
   std::string errors;  // standard error
 };
 
-// Runs `commandLine` in the test program's folder and waits for it. exitCode is -1 when the
-// program could not be started.
+// Runs `commandLine` (UTF-8, handed on as the wide command line) in the test program's folder and
+// waits for it. exitCode is -1 when the program could not be started.
 ProgramRun RunProgram(const std::string& commandLine);

@@ -3,53 +3,48 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "file_names.h"
+#include "files.h"
 
 namespace {
 int folderCount = 0;
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string child = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(child);
-      else
-        DeleteFileA(child.c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 }  // namespace
 
 TempFolder::TempFolder() {
-  char base[MAX_PATH] = "";
-  GetTempPathA(sizeof(base), base);
+  wchar_t base[MAX_PATH] = L"";
+  DWORD length = GetTempPathW(MAX_PATH, base);
   char name[64];
   snprintf(name, sizeof(name), "vornak-test-%lu-%d", GetCurrentProcessId(), ++folderCount);
-  path = std::string(base) + name;
-  RemoveTree(path);
-  CreateDirectoryA(path.c_str(), nullptr);
+  path = Utf8Text(std::wstring(base, length < MAX_PATH ? length : 0)) + name;
+  RemoveFolderTree(path);
+  bool made = false;
+  std::string problem;
+  MakeFolder(path, made, problem);
 }
 
-TempFolder::~TempFolder() { RemoveTree(path); }
+TempFolder::~TempFolder() { RemoveFolderTree(path); }
 
 std::string TempFolder::Write(const std::string& name, const std::string& text) const {
   std::string file = File(name);
-  std::ofstream out(file, std::ios::binary);
-  out << text;
+  std::string problem;
+  WriteNewFile(file, text.data(), text.size(), problem);
   return file;
 }
 
+std::vector<std::string> TempFolder::Names(const std::string& subfolder) const {
+  std::vector<FolderEntry> entries;
+  std::string problem;
+  ListFolder(subfolder.empty() ? path : File(subfolder), entries, problem);
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) names.push_back(entry.name);
+  return names;
+}
+
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::vector<uint8_t> bytes;
+  std::string problem;
+  ReadWholeFile(path, bytes, problem);
+  return std::string(bytes.begin(), bytes.end());
 }

@@ -1,0 +1,51 @@
+#include "command_rules.h"
+
+#include <cstdio>
+
+#include "file_names.h"
+#include "plugin_loader.h"
+
+int CommandFailure(const std::string& command, int exitCode, const std::string& message) {
+  fprintf(stderr, "plughost: %s: %s\n", command.c_str(), message.c_str());
+  return exitCode;
+}
+
+std::string JsonNamesAnotherFile(const std::string& json, const std::vector<std::string>& paths,
+                                 const char* role) {
+  for (const std::string& path : paths)
+    if (SamePath(json, path)) return std::string("--json names the ") + role + " " + path;
+  return "";
+}
+
+std::string CheckCommandPaths(const CommandPaths& paths) {
+  for (const std::vector<std::string>* group : {&paths.inputs, &paths.outputs})
+    for (const std::string& path : *group) {
+      std::string device = ReservedDeviceProblem(path);
+      if (!device.empty()) return device;
+    }
+  if (paths.json.empty()) return "";
+  std::string device = ReservedDeviceProblem(paths.json);
+  if (!device.empty()) return device;
+  std::string problem = JsonNamesAnotherFile(paths.json, paths.inputs, "input");
+  return problem.empty() ? JsonNamesAnotherFile(paths.json, paths.outputs, "output") : problem;
+}
+
+int CommitOutputs(const std::string& command, StagedOutputs& outputs) {
+  std::string problem;
+  if (outputs.Commit(problem)) return kExitDone;
+  return CommandFailure(command, kExitUsage, problem);
+}
+
+std::string PluginNotLoaded(const PluginLoader& plugins, const std::string& fileName) {
+  for (const RefusedPlugin& refused : plugins.Refused())
+    if (refused.fileName == fileName) return fileName + " was refused: " + refused.reason;
+  return fileName + " is not in the plug-in folder";
+}
+
+bool IsHelpRequest(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+bool AsksForHelp(const Arguments& arguments) {
+  for (const std::string& argument : arguments)
+    if (IsHelpRequest(argument)) return true;
+  return false;
+}
