@@ -24,14 +24,6 @@ std::string Id(int buttonId) { return std::to_string(buttonId); }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// Standard output without the carriage returns of the console's text mode.
-std::string Lines(const std::string& output) {
-  std::string lines;
-  for (char c : output)
-    if (c != '\r') lines += c;
-  return lines;
-}
-
 // Every value of `key` in the report, in order, as its text ("[l, t, r, b]", "1002", "null").
 std::vector<std::string> Values(const std::string& report, const std::string& key) {
   std::vector<std::string> values;
@@ -77,7 +69,7 @@ TEST_F(BrisvelCommandTest, TheListenerGoesTopLeftThenTopRightOfANarrowPanel) {
       ", \"listener\": [0, 0, 50, 40], \"editors\": []}, "
       "{\"button\": " +
       Id(IDC_LISTENER_TRIGHT) + ", \"listener\": [50, 0, 100, 40], \"editors\": []}]}\n";
-  EXPECT_EQ(Lines(run.output), expected);
+  EXPECT_EQ(run.output, expected);
   EXPECT_EQ(ReadTextFile(report), expected);
   EXPECT_EQ(run.errors, "");
 }
@@ -86,7 +78,7 @@ TEST_F(BrisvelCommandTest, TheEditorGoesBottomRightOfAPanelAtNegativeCoordinates
   ProgramRun run =
       Run("editor:BRight --panel -1280,-200,-80,700 --editor \"x.ms - MAXScript\" --no-listener");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(Lines(run.output),
+  EXPECT_EQ(run.output,
             "{\"viewPanel\": [-1280, -200, -80, 700], \"presses\": [{\"button\": " +
                 Id(IDC_EDITOR_BRIGHT) +
                 ", "

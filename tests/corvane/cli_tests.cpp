@@ -89,7 +89,7 @@ TEST(CorvaneCommand, ARefusedSelectWritesNothingAndSaysWhy) {
     ProgramRun run = RunCorvane(Quoted(row.input) + " " + Quoted(out) + " " + row.range +
                                 " --json " + Quoted(folder.File("out.json")));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, "plughost: corvane: " + row.message + "\r\n");
+    EXPECT_EQ(run.errors, "plughost: corvane: " + row.message + "\n");
     EXPECT_EQ(ReadTextFile(out), "old");
     EXPECT_THAT(folder.Names(), ::testing::UnorderedElementsAre("out.obj", "quads.obj", "single.obj"));
   }

@@ -95,7 +95,7 @@ TEST_F(DravickCommandTest, ARunWhoseThirdPieceCannotBeWrittenLeavesTheFolderAsIt
       Run(Quoted(input) + " " + Quoted(output) + " --json " + Quoted(folder.File("report.json")));
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.errors, "plughost: dravick: cannot write " + output +
-                            "\\tri_ID_3.obj: " + SystemReason(ERROR_ACCESS_DENIED) + "\r\n");
+                            "\\tri_ID_3.obj: " + SystemReason(ERROR_ACCESS_DENIED) + "\n");
   EXPECT_THAT(folder.Names("pieces"), UnorderedElementsAre("tri_ID_1.obj", "tri_ID_3.obj"));
   EXPECT_EQ(ReadTextFile(output + "\\tri_ID_1.obj"), "an old piece");
   EXPECT_THAT(folder.Names("pieces\\tri_ID_3.obj"), IsEmpty());

@@ -15,14 +15,8 @@ using ::testing::StartsWith;
 namespace {
 class CreateDummyCliTest : public ::testing::Test {
  protected:
-  // The run, with the line ends of its standard output as "\n".
   ProgramRun Scene(const std::string& arguments) {
-    ProgramRun run = RunProgram("plughost.exe scene " + arguments);
-    std::string output;
-    for (char c : run.output)
-      if (c != '\r') output += c;
-    run.output = output;
-    return run;
+    return RunProgram("plughost.exe scene " + arguments);
   }
   ProgramRun Create(const std::string& options) {
     return Scene("create-dummy \"" + scene + "\" " + options);
@@ -30,10 +24,7 @@ class CreateDummyCliTest : public ::testing::Test {
   std::string Dump() {
     ProgramRun run = Scene("dump \"" + scene + "\"");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    std::string output;
-    for (char c : run.output)
-      if (c != '\r') output += c;
-    return output;
+    return run.output;
   }
   static std::string FloatText(float value) {
     char text[32];

@@ -25,14 +25,8 @@ const char* const kRedSphereChunks =
 
 class SceneCliTest : public ::testing::Test {
  protected:
-  // The run, with the line ends of its standard output as "\n".
   ProgramRun Scene(const std::string& arguments) {
-    ProgramRun run = RunProgram("plughost.exe scene " + arguments);
-    std::string output;
-    for (char c : run.output)
-      if (c != '\r') output += c;
-    run.output = output;
-    return run;
+    return RunProgram("plughost.exe scene " + arguments);
   }
   static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
   std::string Dump(const std::string& scene) {

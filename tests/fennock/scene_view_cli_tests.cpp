@@ -41,16 +41,8 @@ class Picture {
 
 class SceneViewCliTest : public ::testing::Test {
  protected:
-  // The run, with the line ends of its standard output and error as "\n".
   ProgramRun Scene(const std::string& arguments) {
-    ProgramRun run = RunProgram("plughost.exe scene " + arguments);
-    for (std::string* text : {&run.output, &run.errors}) {
-      std::string lines;
-      for (char c : *text)
-        if (c != '\r') lines += c;
-      *text = lines;
-    }
-    return run;
+    return RunProgram("plughost.exe scene " + arguments);
   }
   static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
   void AddDummy(const std::string& options) {

@@ -46,16 +46,8 @@ class CommandRulesTest : public ::testing::Test {
     ASSERT_EQ(Plughost("scene add-dummy " + Quoted(scene)).exitCode, 0);
     fixtures = Sorted(folder.Names());
   }
-  // The run, with the line ends of standard output and error as "\n".
   ProgramRun Plughost(const std::string& arguments) {
-    ProgramRun run = RunProgram("plughost.exe " + arguments);
-    for (std::string* text : {&run.output, &run.errors}) {
-      std::string lines;
-      for (char c : *text)
-        if (c != '\r') lines += c;
-      *text = lines;
-    }
-    return run;
+    return RunProgram("plughost.exe " + arguments);
   }
 
   TempFolder folder;

@@ -30,9 +30,7 @@ int LineCount(const std::string& text) { return (int)std::count(text.begin(), te
 // The one line of standard error, without its line end.
 std::string OnlyLine(const std::string& errors) {
   if (LineCount(errors) != 1) return "(not one line) " + errors;
-  std::string line = errors.substr(0, errors.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return errors.substr(0, errors.find('\n'));
 }
 }  // namespace
 

@@ -216,7 +216,7 @@ TEST(PlughostList, ListsTheFiveAndRefusesALibraryThatFaultsInLibClassDesc) {
     EXPECT_THAT(run.output, HasSubstr(std::string(fileName) + "  kind="));
   EXPECT_THAT(run.output,
               HasSubstr("refused faultclassdesc.dlu: crashed in LibClassDesc (access violation)"));
-  EXPECT_EQ(run.errors, "plughost: list: 1 of 6 libraries refused\r\n");
+  EXPECT_EQ(run.errors, "plughost: list: 1 of 6 libraries refused\n");
 }
 
 TEST(PlughostList, GivesEveryRefusedLibraryItsReason) {
@@ -231,7 +231,7 @@ TEST(PlughostList, GivesEveryRefusedLibraryItsReason) {
 TEST(PlughostList, RefusesADllMainThatNeverReturnsAfterFiveSeconds) {
   ProgramRun run = RunProgram("plughost.exe list --plugins fixtures\\hang");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.output, "refused hangdllmain.dlu: did not return from DllMain within 5 s\r\n");
+  EXPECT_EQ(run.output, "refused hangdllmain.dlu: did not return from DllMain within 5 s\n");
 }
 
 // Every command loads the plug-in folder beside the program, so a copy of the program with its

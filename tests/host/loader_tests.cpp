@@ -77,12 +77,12 @@ TEST(PlughostList, BadUsageAndAMissingFolderExitTwoWithOneLineOnStandardError) {
     const char* errors;
   };
   const Row rows[] = {
-      {"plughost.exe list --frobnicate", "plughost: list: unexpected argument --frobnicate\r\n"},
-      {"plughost.exe list --plugins", "plughost: list: --plugins needs a folder\r\n"},
+      {"plughost.exe list --frobnicate", "plughost: list: unexpected argument --frobnicate\n"},
+      {"plughost.exe list --plugins", "plughost: list: --plugins needs a folder\n"},
       {"plughost.exe list --plugins C:\\no\\such\\folder",
-       "plughost: list: C:\\no\\such\\folder: no such folder\r\n"},
+       "plughost: list: C:\\no\\such\\folder: no such folder\n"},
       {"plughost.exe list --plugins plughost.exe",
-       "plughost: list: plughost.exe: not a folder\r\n"},
+       "plughost: list: plughost.exe: not a folder\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.commandLine);
@@ -101,7 +101,7 @@ TEST(PlughostList, HelpPrintsTheUsageOnStandardOutput) {
     SCOPED_TRACE(commandLine);
     ProgramRun run = RunProgram(commandLine);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.output, HasSubstr("plughost list [--plugins DIR]\r\n"));
+    EXPECT_THAT(run.output, HasSubstr("plughost list [--plugins DIR]\n"));
     EXPECT_EQ(run.errors, "");
   }
 }
@@ -112,5 +112,5 @@ TEST(PlughostList, EscapesTextsAndCutsNoLine) {
   EXPECT_THAT(run.output, HasSubstr("oddtexts.dlu  kind=utility  description=\"say \\\"hi\\\" "
                                     "C:\\\\dir\\x09tab\\x0Aline \\xE9 " +
                                     std::string(1500, 'x') + "\"  class=\"Fixture\"  "));
-  EXPECT_THAT(run.output, HasSubstr("version=0x0BB80700\r\n"));
+  EXPECT_THAT(run.output, HasSubstr("version=0x0BB80700\n"));
 }

@@ -8,6 +8,15 @@
 #include "host.h"
 
 namespace {
+// The console's text mode ends lines with "\r\n"; the tests read them as "\n".
+std::string WithoutCarriageReturns(const std::string& text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (char c : text)
+    if (c != '\r') lines += c;
+  return lines;
+}
+
 std::string ReadAll(HANDLE pipe) {
   std::string text;
   char buffer[4096];
@@ -45,8 +54,8 @@ ProgramRun RunProgram(const std::string& commandLine) {
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
-    std::thread errorReader([&] { run.errors = ReadAll(errRead); });
-    run.output = ReadAll(outRead);
+    std::thread errorReader([&] { run.errors = WithoutCarriageReturns(ReadAll(errRead)); });
+    run.output = WithoutCarriageReturns(ReadAll(outRead));
     errorReader.join();
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;

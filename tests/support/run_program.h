@@ -10,5 +10,6 @@ struct ProgramRun {
 };
 
 // Runs `commandLine` (UTF-8, handed on as the wide command line) in the test program's folder and
-// waits for it. exitCode is -1 when the program could not be started.
+// waits for it. exitCode is -1 when the program could not be started. Output and errors come
+// with their line ends as "\n".
 ProgramRun RunProgram(const std::string& commandLine);
