@@ -12,6 +12,7 @@
 #include "fennock/dummy_helper_ids.h"
 #include "fennock/resource.h"
 #include "host.h"
+#include "scene_support.h"
 #include "screenshot.h"
 #include "ui_input.h"
 #include "viewport_input.h"
@@ -20,14 +21,6 @@ namespace {
 const int kDragPixels = 60;  // to the right of the Top viewport's centre
 const int kDragSteps = 8;
 const int kSphereItem = 1;
-
-bool StartDummyCreation(Host& host) {
-  const Class_ID dummyId(kDummyHelperClassIdA, kDummyHelperClassIdB);
-  for (const CreatableClass& entry : HelperClasses(host.plugins))
-    if (entry.descriptor->ClassID() == dummyId)
-      return host.StartCreateMode(entry.category, entry.name);
-  return false;
-}
 
 bool Picture(HWND window, const std::string& path) {
   bool taken = SaveWindowScreenshot(window, path);

@@ -168,15 +168,6 @@ int ViewIndex(ViewKind kind) {
   return 0;
 }
 
-// Starts create mode on DummyHelper as the create panel lists it (by its category and name).
-bool StartDummyCreation(Host& host) {
-  const Class_ID dummyId(kDummyHelperClassIdA, kDummyHelperClassIdB);
-  for (const CreatableClass& entry : HelperClasses(host.plugins))
-    if (entry.descriptor->ClassID() == dummyId)
-      return host.StartCreateMode(entry.category, entry.name);
-  return false;
-}
-
 void ClickCheckBoxOff(HWND rollup, int checkBoxId) {
   if (IsDlgButtonChecked(rollup, checkBoxId) == BST_CHECKED) ClickControl(rollup, checkBoxId);
 }

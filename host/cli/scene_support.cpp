@@ -1,6 +1,8 @@
 #include "scene_support.h"
 
 #include "command_rules.h"
+#include "create_mode.h"
+#include "fennock/dummy_helper_ids.h"
 
 int SceneFailure(const std::string& command, int exitCode, const std::string& message) {
   return CommandFailure("scene " + command, exitCode, message);
@@ -39,4 +41,12 @@ ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id) {
     if (plugin.classDesc->SuperClassID() == superclass && plugin.classDesc->ClassID() == id)
       return plugin.classDesc;
   return nullptr;
+}
+
+bool StartDummyCreation(Host& host) {
+  const Class_ID dummyId(kDummyHelperClassIdA, kDummyHelperClassIdB);
+  for (const CreatableClass& entry : HelperClasses(host.plugins))
+    if (entry.descriptor->ClassID() == dummyId)
+      return host.StartCreateMode(entry.category, entry.name);
+  return false;
 }

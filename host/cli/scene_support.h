@@ -26,3 +26,7 @@ int SaveSceneFileFor(const std::string& command, Host& host, const std::string& 
 
 // The class descriptor of the loaded plug-in whose class this is, or null.
 ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id);
+
+// Starts create mode on DummyHelper as the create panel lists it (by its category and name);
+// false when fennock's class is not loaded.
+bool StartDummyCreation(Host& host);

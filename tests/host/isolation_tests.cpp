@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host.h"
+#include "loader_fixtures.h"
 #include "run_program.h"
 #include "temp_files.h"
 
@@ -15,13 +16,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-std::string FixtureFolder(const char* name) { return ExecutableFolder() + "\\fixtures\\" + name; }
-
-std::string ReasonFor(const PluginLoader& loader, const std::string& fileName) {
-  for (const RefusedPlugin& refused : loader.Refused())
-    if (refused.fileName == fileName) return refused.reason;
-  return "(not refused)";
-}
 
 bool WasLoaded(const PluginLoader& loader, const std::string& fileName) {
   for (const LoadedPlugin& plugin : loader.Loaded())

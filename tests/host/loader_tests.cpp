@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "host.h"
+#include "loader_fixtures.h"
 #include "run_program.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-namespace {
-std::string FixtureFolder(const char* name) { return ExecutableFolder() + "\\fixtures\\" + name; }
-
-std::string ReasonFor(const PluginLoader& loader, const std::string& fileName) {
-  for (const RefusedPlugin& refused : loader.Refused())
-    if (refused.fileName == fileName) return refused.reason;
-  return "(not refused)";
-}
-}  // namespace
 
 TEST(PluginLoader, RefusesWrongVersionAndOrdinalsAndLoadsTheRest) {
   PluginLoader loader;
