@@ -16,7 +16,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
 bool WasLoaded(const PluginLoader& loader, const std::string& fileName) {
   for (const LoadedPlugin& plugin : loader.Loaded())
     if (plugin.fileName == fileName) return true;
