@@ -7,37 +7,20 @@
 #include <cstring>
 
 #include "bench_timing.h"
+#include "files.h"
 #include "host.h"
-
-namespace {
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string child = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(child);
-      else
-        DeleteFileA(child.c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-}  // namespace
 
 BenchFolder::BenchFolder() {
   char base[MAX_PATH] = "";
   GetTempPathA(sizeof(base), base);
   path = std::string(base) + "vornak-bench-" + std::to_string(GetCurrentProcessId());
-  RemoveTree(path);
-  CreateDirectoryA(path.c_str(), nullptr);
+  RemoveFolderTree(path);
+  bool made = false;
+  std::string problem;
+  if (!MakeFolder(path, made, problem)) FailBenchmark(problem);
 }
 
-BenchFolder::~BenchFolder() { RemoveTree(path); }
+BenchFolder::~BenchFolder() { RemoveFolderTree(path); }
 
 double FileBytes(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
