@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"scene", RunSceneCommand,
      "scene SUBCOMMAND SCENE ... (plughost scene prints the sub-commands and their usage)"},
     {"demo", RunDemoCommand, "demo OUTDIR"},
+    {"gui", RunGuiCommand, kGuiUsage},
 };
 
 void PrintUsage(FILE* stream) {
