@@ -1,13 +1,16 @@
 // plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
 // utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
 // the mesh and image commands on small samples it writes itself, has brisvel tile the script
-// windows, and makes a small scene file of helpers with its dump, and pictures of scenes in the
-// viewports (demo_view_samples.h).
+// windows, and makes a small scene file of helpers with its dump, pictures of scenes in the
+// viewports (demo_view_samples.h), of creation by mouse (creation_demo.h), of dravick's pieces,
+// quillan's frames and the whole application (demo_gallery.h), and index.html, the page that
+// shows them all.
 #include <cstdio>
 #include <string>
 
 #include "commands.h"
 #include "creation_demo.h"
+#include "demo_gallery.h"
 #include "demo_view_samples.h"
 #include "dialog_driver.h"
 #include "host.h"
@@ -207,6 +210,8 @@ int RunDemoCommand(const Arguments& arguments) {
   complete = RunSceneSamples(folder) && complete;
   complete = RunViewSamples(folder) && complete;
   complete = RunCreationDemo(folder) && complete;
+  complete = RunGalleryPictures(folder) && complete;
+  complete = WriteDemoPage(folder) && complete;
   if (!complete) fprintf(stderr, "plughost: demo: some pictures or files could not be made\n");
   return complete ? 0 : 1;
 }
