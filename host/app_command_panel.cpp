@@ -49,8 +49,9 @@ AppCommandPanel::AppCommandPanel(Host& runningHost, HWND mainWindow) : host(runn
   InitCommonControlsEx(&controls);
   RegisterChooserClass(ChooserProc);
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  chooser = CreateWindowExA(WS_EX_CONTROLPARENT, kChooserClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                            0, 0, 10, 10, mainWindow, nullptr, instance, nullptr);
+  chooser = CreateWindowExA(WS_EX_CONTROLPARENT, kChooserClass, "",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10, 10, mainWindow,
+                            nullptr, instance, nullptr);
   if (!chooser) return;
   SetPropA(chooser, kChooserProperty, reinterpret_cast<HANDLE>(this));
   tabStrip = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
@@ -86,7 +87,8 @@ void AppCommandPanel::Layout(const RECT& area) {
   MoveWindow(host.windows.CommandPanel(), area.left, area.top + height, width,
              panelHeight > 0 ? panelHeight : 0, TRUE);
   // Rows moved inside the chooser leave their old picture behind unless it is painted anew.
-  if (chooser) RedrawWindow(chooser, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (chooser)
+    RedrawWindow(chooser, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int AppCommandPanel::ChooserHeight() const {
@@ -155,7 +157,8 @@ void AppCommandPanel::FillChooser() {
         category = entry.category;
         int id = kFirstChoiceId + (int)choices.size();
         HWND button = AddRow("BUTTON", entry.name, kChoiceStyle, id);
-        if (button) choices.push_back(Choice{entry.name, entry.category, entry.descriptor, "", button});
+        if (button)
+          choices.push_back(Choice{entry.name, entry.category, entry.descriptor, "", button});
       }
       if (choices.empty()) AddRow("STATIC", "No helper classes are loaded.", SS_LEFT, -1);
       break;

@@ -61,7 +61,8 @@ SceneFileResult AppDocument::SaveAs(const std::string& scenePath, std::string& p
   SceneObjectClasses classes(host.plugins);
   SceneFileResult result = SaveSceneFile(host.scene, classes, scenePath, problem);
   if (result != SceneFileResult::kOk) {
-    if (result != SceneFileResult::kUnwritable) problem = "cannot save " + scenePath + ": " + problem;
+    if (result != SceneFileResult::kUnwritable)
+      problem = "cannot save " + scenePath + ": " + problem;
     return result;
   }
   path = scenePath;

@@ -57,7 +57,8 @@ void ReadJob(HWND dialog, VideoPostJob& job) {
 // Makes the filter of the list's current item, with the configuration it was last set up with.
 void TakeFilter(HWND dialog, VideoPostDialog& state) {
   int item = (int)SendDlgItemMessageA(dialog, IDC_HOST_VP_FILTER, CB_GETCURSEL, 0, 0);
-  bool made = item >= 0 && item < (int)state.stems.size() && state.run.CreateFilter(state.stems[item]);
+  bool made =
+      item >= 0 && item < (int)state.stems.size() && state.run.CreateFilter(state.stems[item]);
   ImageFilter* filter = made ? state.run.Filter() : nullptr;
   if (filter) {
     state.settings.filterStem = state.stems[item];
@@ -94,8 +95,7 @@ void FillDialog(HWND dialog, VideoPostDialog& state) {
 
 void Browse(HWND dialog, int editId, bool output) {
   std::string path;
-  bool chosen = output ? AskFileToSave(dialog, AppFileKind::kPng, "Video Post Output",
-                                       "", path)
+  bool chosen = output ? AskFileToSave(dialog, AppFileKind::kPng, "Video Post Output", "", path)
                        : AskFileToOpen(dialog, AppFileKind::kPng, "Video Post Image", path);
   if (chosen) SetDlgItemTextA(dialog, editId, (output ? WithFrameNumber(path) : path).c_str());
 }
@@ -105,8 +105,8 @@ void Render(HWND dialog, VideoPostDialog& state) {
   std::vector<std::string> written;
   std::string problem;
   bool done = RunVideoPostJob(state.run, state.settings.job, state.progress, written, problem);
-  std::string result = "Wrote " + std::to_string(written.size()) + " frame" +
-                       (written.size() == 1 ? "" : "s");
+  std::string result =
+      "Wrote " + std::to_string(written.size()) + " frame" + (written.size() == 1 ? "" : "s");
   if (!written.empty()) result += ": " + written.front();
   if (written.size() > 1) result += " to " + written.back();
   SetDlgItemTextA(dialog, IDC_HOST_VP_RESULT, (result + ".").c_str());

@@ -61,7 +61,8 @@ HostApplication::HostApplication(Host& runningHost)
     if (hostSelectionChanged) hostSelectionChanged();
     commandPanel.Refresh();
   };
-  if (GetSystemMetrics(SM_CXSCREEN) >= kWindowWidth && GetSystemMetrics(SM_CYSCREEN) >= kWindowHeight)
+  if (GetSystemMetrics(SM_CXSCREEN) >= kWindowWidth &&
+      GetSystemMetrics(SM_CYSCREEN) >= kWindowHeight)
     SetWindowPos(main, nullptr, 0, 0, kWindowWidth, kWindowHeight, SWP_NOMOVE | SWP_NOZORDER);
   Layout();
   status.SetPrompt(kReadyPrompt);
@@ -329,7 +330,8 @@ void HostApplication::ToggleGridSnap() {
   for (int i = 0; i < ViewportPanel::kViewportCount; i++)
     host.viewports.Viewport(i).snapSettings.gridSnap = gridSnap;
   if (menu)
-    CheckMenuItem(menu, kCommandViewsGridSnap, MF_BYCOMMAND | (gridSnap ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, kCommandViewsGridSnap,
+                  MF_BYCOMMAND | (gridSnap ? MF_CHECKED : MF_UNCHECKED));
   status.SetPrompt(gridSnap ? "Grid snap on" : "Grid snap off");
 }
 

@@ -27,8 +27,7 @@ class ViewProjection {
   // zoom: world units per pixel at the target, the world point that the view's centre shows (the
   // origin unless the view was panned); a zoom that is not a positive finite number counts as 1,
   // a target that is not finite as the origin. A side below 1 counts as 1.
-  ViewProjection(ViewKind kind, int width, int height, float zoom,
-                 const Point3& target = Point3());
+  ViewProjection(ViewKind kind, int width, int height, float zoom, const Point3& target = Point3());
 
   ViewKind Kind() const { return kind; }
   int Width() const { return width; }

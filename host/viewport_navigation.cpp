@@ -24,8 +24,8 @@ void ZoomViewportAt(HostViewport& viewport, const IPoint2& cursor, int notches) 
   Matrix3 plane = view.ConstructionPlane();
   double u = cursor.x - view.Width() / 2, v = view.Height() / 2 - cursor.y;
   double change = view.Zoom() - zoom;
-  Point3 target = view.Target() + plane.GetRow(0) * (float)(u * change) +
-                  plane.GetRow(1) * (float)(v * change);
+  Point3 target =
+      view.Target() + plane.GetRow(0) * (float)(u * change) + plane.GetRow(1) * (float)(v * change);
   viewport.SetZoom(zoom);
   viewport.SetTarget(target);
 }
@@ -34,8 +34,8 @@ void PanViewport(HostViewport& viewport, int dx, int dy) {
   const ViewProjection& view = viewport.Projection();
   Matrix3 plane = view.ConstructionPlane();
   float pixel = view.PixelSize(view.Target());
-  Point3 target = view.Target() - plane.GetRow(0) * (float)(dx * pixel) +
-                  plane.GetRow(1) * (float)(dy * pixel);
+  Point3 target =
+      view.Target() - plane.GetRow(0) * (float)(dx * pixel) + plane.GetRow(1) * (float)(dy * pixel);
   viewport.SetTarget(target);
 }
 

@@ -21,9 +21,9 @@ const int kStripScale = 3;     // the frames are small: each pixel shows as 3 x 
 const int kStripGap = 12;      // pixels of white between two frames
 
 // The pieces' wire colours, one per material ID in turn.
-const Point3 kPieceColors[] = {Point3(1.0f, 0.55f, 0.1f), Point3(0.3f, 0.85f, 0.3f),
+const Point3 kPieceColors[] = {Point3(1.0f, 0.55f, 0.1f),  Point3(0.3f, 0.85f, 0.3f),
                                Point3(0.35f, 0.55f, 1.0f), Point3(0.95f, 0.3f, 0.85f),
-                               Point3(1.0f, 0.9f, 0.2f), Point3(0.3f, 0.9f, 0.9f)};
+                               Point3(1.0f, 0.9f, 0.2f),   Point3(0.3f, 0.9f, 0.9f)};
 
 bool Wrote(bool written, const std::string& path) {
   if (written) printf("wrote %s\n", path.c_str());

@@ -20,8 +20,9 @@ const Caption kPictureCaptions[] = {
     {"application.png",
      "plughost gui with a scene of helpers loaded: the menu, the four viewports, the Modify tab "
      "with the selected GoldSphere's rollup, and the status bar"},
-    {"corvane_rollup.png", "corvane's rollup in the Utilities panel: the material ID range and "
-                           "\"Select\""},
+    {"corvane_rollup.png",
+     "corvane's rollup in the Utilities panel: the material ID range and "
+     "\"Select\""},
     {"dravick_rollup.png", "dravick's rollup: \"Split Objects\" and \"Keep original objects\""},
     {"brisvel_rollup.png", "brisvel's rollup: nine tiles for the Listener and nine for the Editor"},
     {"quillan_setup.png", "quillan's set-up dialog, with its start and end colours"},
@@ -60,7 +61,8 @@ const Caption kPictureCaptions[] = {
 const Caption kFileCaptions[] = {
     {"plugins.txt", "the plug-in list, as plughost list prints it"},
     {"sample.obj", "the sample mesh of three materials"},
-    {"corvane_sample.obj", "corvane's \"Select\" on the sample: the vertex colours as v x y z r g b"},
+    {"corvane_sample.obj",
+     "corvane's \"Select\" on the sample: the vertex colours as v x y z r g b"},
     {"corvane_sample.json", "what corvane selected in the sample"},
     {"dravick_sample.json", "dravick's pieces of the sample and the scene afterwards"},
     {"brisvel_tiles.json", "where brisvel put the script windows after each press"},
@@ -117,9 +119,9 @@ const char* CaptionOf(const Caption (&captions)[count], const std::string& file)
 }
 
 std::string Figure(const std::string& file, const std::string& caption) {
-  return "<figure>\n  <a href=\"" + Escaped(file) + "\"><img src=\"" + Escaped(file) +
-         "\" alt=\"" + Escaped(caption) + "\"></a>\n  <figcaption>" + Escaped(caption) +
-         " <code>" + Escaped(file) + "</code></figcaption>\n</figure>\n";
+  return "<figure>\n  <a href=\"" + Escaped(file) + "\"><img src=\"" + Escaped(file) + "\" alt=\"" +
+         Escaped(caption) + "\"></a>\n  <figcaption>" + Escaped(caption) + " <code>" +
+         Escaped(file) + "</code></figcaption>\n</figure>\n";
 }
 }  // namespace
 

@@ -17,8 +17,10 @@ int RunGuiCommand(const Arguments& arguments) {
       printf("usage: plughost %s\n", kGuiUsage);
       return 0;
     }
-    if (argument.size() > 1 && argument[0] == '-') return UsageError("gui: unknown option " + argument);
-    if (!path.empty()) return UsageError(std::string("gui: one file at most (plughost ") + kGuiUsage + ")");
+    if (argument.size() > 1 && argument[0] == '-')
+      return UsageError("gui: unknown option " + argument);
+    if (!path.empty())
+      return UsageError(std::string("gui: one file at most (plughost ") + kGuiUsage + ")");
     path = argument;
   }
 

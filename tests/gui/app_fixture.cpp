@@ -43,8 +43,8 @@ HostNode* AppTest::DragOutHelper(int x, int y, int pixels) {
   if (!ClickChooserButton("DummyHelper") || !host.createMode.IsOn()) return nullptr;
   size_t before = host.createMode.MadeNodes().size();
   DragIn(TopViewport(), POINT{x, y}, POINT{x + pixels, y}, 4);
-  HostNode* made = host.createMode.MadeNodes().size() > before ? host.createMode.MadeNodes().back()
-                                                               : nullptr;
+  HostNode* made =
+      host.createMode.MadeNodes().size() > before ? host.createMode.MadeNodes().back() : nullptr;
   ClickChooserButton("DummyHelper");
   return made;
 }

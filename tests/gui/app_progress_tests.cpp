@@ -41,8 +41,8 @@ class AppSplitTest : public AppTest {
   // Escape pressed in the Top viewport, where the keyboard is, right after update `k`.
   void PressEscapeAfterUpdate(int k) {
     host.ip.OnProgressUpdate([this, k](int update) {
-      barShown = barShown || (app->Status().ProgressShown() &&
-                              IsWindowVisible(app->Status().ProgressBar()));
+      barShown = barShown ||
+                 (app->Status().ProgressShown() && IsWindowVisible(app->Status().ProgressBar()));
       if (update == k) PostMessageA(TopViewport(), WM_KEYDOWN, VK_ESCAPE, 1);
     });
   }
@@ -68,9 +68,10 @@ TEST_F(AppSplitTest, NoToTheQuestionGoesOnWithEveryNode) {
   PressEscapeAfterUpdate(1);
   dialogs.Press(IDNO);
   Split();
-  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
-  EXPECT_THAT(NodeNames(), ElementsAre("N1_ID_1", "N1_ID_2", "N2_ID_1", "N2_ID_2", "N3_ID_1",
-                                       "N3_ID_2"));
+  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}),
+              ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
+  EXPECT_THAT(NodeNames(),
+              ElementsAre("N1_ID_1", "N1_ID_2", "N2_ID_1", "N2_ID_2", "N3_ID_1", "N3_ID_2"));
 }
 
 TEST_F(AppSplitTest, AnEscapePressedBeforeTheCommandCancelsNothing) {

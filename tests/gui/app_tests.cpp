@@ -53,8 +53,8 @@ TEST_F(AppTest, TheMainWindowShowsTheMenuTheFourViewportsTheCommandPanelAndTheSt
   RECT client;
   GetClientRect(main, &client);
   MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  std::vector<HWND> parts = {host.viewports.Window(0), host.viewports.Window(1),
-                             host.viewports.Window(2), host.viewports.Window(3),
+  std::vector<HWND> parts = {host.viewports.Window(0),      host.viewports.Window(1),
+                             host.viewports.Window(2),      host.viewports.Window(3),
                              app->CommandPanel().Chooser(), host.windows.CommandPanel(),
                              app->Status().Window()};
   for (size_t i = 0; i < parts.size(); i++) {
@@ -303,9 +303,9 @@ TEST_F(AppTest, GridSnapReachesEveryViewportAndIsCheckedInTheMenu) {
   Menu(kCommandViewsGridSnap);
   for (int i = 0; i < ViewportPanel::kViewportCount; i++)
     EXPECT_TRUE(host.viewports.Viewport(i).snapSettings.gridSnap) << i;
-  EXPECT_EQ(GetMenuState(GetMenu(app->MainWindow()), kCommandViewsGridSnap, MF_BYCOMMAND) &
-                MF_CHECKED,
-            (UINT)MF_CHECKED);
+  EXPECT_EQ(
+      GetMenuState(GetMenu(app->MainWindow()), kCommandViewsGridSnap, MF_BYCOMMAND) & MF_CHECKED,
+      (UINT)MF_CHECKED);
   Menu(kCommandViewsGridSnap);
   EXPECT_FALSE(host.viewports.Viewport(3).snapSettings.gridSnap);
 }

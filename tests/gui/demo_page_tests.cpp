@@ -62,13 +62,12 @@ TEST(DemoPageTest, EveryPictureOfTheDemoIsOnItsPageAndOpensAsAPng) {
     EXPECT_TRUE(IsPngFile(Local(out, picture))) << picture;
   std::set<std::string> shown(pictures.begin(), pictures.end());
   for (const std::string& written : PngFilesIn(out)) EXPECT_EQ(shown.count(written), 1u) << written;
-  EXPECT_THAT(pictures, IsSupersetOf({"application.png", "corvane_rollup.png", "dravick_rollup.png",
-                                      "brisvel_rollup.png", "quillan_setup.png",
-                                      "quillan_about.png", "corvane_before.png",
-                                      "corvane_after.png", "dravick_split.png",
-                                      "quillan_frames.png", "brisvel_tiles.png",
-                                      "helpers_views.png", "creation_drag.png",
-                                      "creation_done.png"}));
+  EXPECT_THAT(pictures,
+              IsSupersetOf({"application.png", "corvane_rollup.png", "dravick_rollup.png",
+                            "brisvel_rollup.png", "quillan_setup.png", "quillan_about.png",
+                            "corvane_before.png", "corvane_after.png", "dravick_split.png",
+                            "quillan_frames.png", "brisvel_tiles.png", "helpers_views.png",
+                            "creation_drag.png", "creation_done.png"}));
   // Each picture has a line of its own saying what it shows.
   EXPECT_EQ(Attributes(page, "alt").size(), pictures.size());
 

@@ -1,12 +1,11 @@
 // plughost gui as a user meets it: started on a scene file as a process of its own, its windows
 // found by class and title, and driven with the mouse messages and menu commands a user's clicks
 // send. These tests open no host window of their own, so that the windows found are plughost's.
+#include <commctrl.h>
+#include <dlgs.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
-
-#include <commctrl.h>
-#include <dlgs.h>
 
 #include <string>
 
@@ -39,7 +38,8 @@ void Release(HWND window, int x, int y) { SendTo(window, WM_LBUTTONUP, 0, MAKELP
 void Drag(HWND window, int x0, int y0, int x1, int y1) {
   Press(window, x0, y0);
   for (int i = 1; i <= 4; i++)
-    SendTo(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
+    SendTo(window, WM_MOUSEMOVE, MK_LBUTTON,
+           MAKELPARAM(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
   Release(window, x1, y1);
 }
 
@@ -78,8 +78,8 @@ class GuiProcessTest : public ::testing::Test {
 // Utilities tab; saved again, and quit.
 TEST_F(GuiProcessTest, AUserMakesADummySelectsItRunsCorvaneOnAnImportedMeshSavesAndQuits) {
   std::string scene = folder.File("start.scene");
-  ProgramRun made = RunProgram("plughost.exe scene add-dummy " + Quoted(scene) +
-                               " --name Marker --at 300,300,0");
+  ProgramRun made =
+      RunProgram("plughost.exe scene add-dummy " + Quoted(scene) + " --name Marker --at 300,300,0");
   ASSERT_EQ(made.exitCode, 0) << made.errors;
   std::string mesh = folder.Write("quad.obj", kTwoMaterialObj);
 
@@ -110,9 +110,11 @@ TEST_F(GuiProcessTest, AUserMakesADummySelectsItRunsCorvaneOnAnImportedMeshSaves
   MenuThatAsks(main, kCommandFileImportObj);
   HWND import = gui.WaitForWindow("#32770", "Import OBJ", kStepMs);
   ASSERT_NE(import, nullptr);
-  ASSERT_TRUE(SendTo(GetDlgItem(import, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mesh.c_str())));
+  ASSERT_TRUE(
+      SendTo(GetDlgItem(import, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mesh.c_str())));
   PostMessageA(import, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  for (DWORD start = GetTickCount(); IsWindow(import) && GetTickCount() - start < kStepMs;) Sleep(20);
+  for (DWORD start = GetTickCount(); IsWindow(import) && GetTickCount() - start < kStepMs;)
+    Sleep(20);
   ASSERT_FALSE(IsWindow(import));
 
   // The Utilities tab: clicked along the tab strip until it is the one shown.

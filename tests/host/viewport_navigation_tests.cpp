@@ -37,7 +37,8 @@ class ViewportNavigationTest : public HostTest {
   }
   void MiddleDrag(int i, POINT from, POINT to) {
     SendMessageA(Window(i), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(from.x, from.y));
-    SendMessageA(Window(i), WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+    SendMessageA(Window(i), WM_MOUSEMOVE, MK_MBUTTON,
+                 MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
     SendMessageA(Window(i), WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(to.x, to.y));
     SendMessageA(Window(i), WM_MBUTTONUP, 0, MAKELPARAM(to.x, to.y));
   }
@@ -110,8 +111,8 @@ TEST_F(ViewportNavigationTest, ZoomExtentsFitsTheBoxOfTheScenesMeshes) {
   upright->Delete(0, 1);
   // A mesh from (0, 0, 0) to (400, 100, 0): 400 units across 80% of 200 pixels from the top,
   // 100 units across from the left.
-  AddMeshNode("Wide", MakeMesh({Point3(0, 0, 0), Point3(400, 0, 0), Point3(400, 100, 0)},
-                               {{0, 1, 2, 0}}));
+  AddMeshNode("Wide",
+              MakeMesh({Point3(0, 0, 0), Point3(400, 0, 0), Point3(400, 100, 0)}, {{0, 1, 2, 0}}));
   EXPECT_TRUE(ZoomExtents(top, host.scene, 0));
   EXPECT_FLOAT_EQ(top.Projection().Zoom(), 400.0f / (kZoomExtentsFill * kSide));
   EXPECT_TRUE(top.Projection().Target() == Point3(200, 50, 0));
