@@ -1,5 +1,8 @@
 #include "gui_process.h"
 
+#include <commctrl.h>
+#include <dlgs.h>
+
 #include "host.h"
 
 namespace {
@@ -91,4 +94,26 @@ bool SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs,
                              &result) != 0;
+}
+
+bool ChooseInFileDialog(HWND dialog, const std::string& path, DWORD timeoutMs) {
+  // cmb13 is the name box of the system's file dialogs.
+  if (!SendTo(GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str())))
+    return false;
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  for (DWORD start = GetTickCount(); IsWindow(dialog) && GetTickCount() - start < timeoutMs;)
+    Sleep(20);
+  return !IsWindow(dialog);
+}
+
+bool ClickTab(HWND tabStrip, int index) {
+  const int kStep = 6;  // pixels: narrower than any tab
+  RECT strip;
+  if (!GetClientRect(tabStrip, &strip)) return false;
+  for (int x = 2; x < strip.right; x += kStep) {
+    if (SendMessageA(tabStrip, TCM_GETCURSEL, 0, 0) == index) return true;
+    SendTo(tabStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, strip.bottom / 2));
+    SendTo(tabStrip, WM_LBUTTONUP, 0, MAKELPARAM(x, strip.bottom / 2));
+  }
+  return SendMessageA(tabStrip, TCM_GETCURSEL, 0, 0) == index;
 }

@@ -32,3 +32,11 @@ class GuiProcess {
 // Sends a message to a window of the process and waits until it was handled; false when it was
 // not handled within 10 s.
 bool SendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Types `path` into the name box of a system file dialog of the process and presses its OK
+// button; true once the dialog has gone, within the time.
+bool ChooseInFileDialog(HWND dialog, const std::string& path, DWORD timeoutMs);
+
+// Clicks along a tab strip of the process, left to right, until tab `index` is the one shown (a
+// tab's place on the screen cannot be asked of another process); false when none was.
+bool ClickTab(HWND tabStrip, int index);

@@ -1,8 +1,6 @@
 // plughost gui as a user meets it: started on a scene file as a process of its own, its windows
 // found by class and title, and driven with the mouse messages and menu commands a user's clicks
 // send. These tests open no host window of their own, so that the windows found are plughost's.
-#include <commctrl.h>
-#include <dlgs.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -110,21 +108,8 @@ TEST_F(GuiProcessTest, AUserMakesADummySelectsItRunsCorvaneOnAnImportedMeshSaves
   MenuThatAsks(main, kCommandFileImportObj);
   HWND import = gui.WaitForWindow("#32770", "Import OBJ", kStepMs);
   ASSERT_NE(import, nullptr);
-  ASSERT_TRUE(
-      SendTo(GetDlgItem(import, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mesh.c_str())));
-  PostMessageA(import, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  for (DWORD start = GetTickCount(); IsWindow(import) && GetTickCount() - start < kStepMs;)
-    Sleep(20);
-  ASSERT_FALSE(IsWindow(import));
-
-  // The Utilities tab: clicked along the tab strip until it is the one shown.
-  HWND tabs = FindWindowExA(chooser, nullptr, "SysTabControl32", nullptr);
-  RECT strip;
-  GetClientRect(tabs, &strip);
-  for (int at = 4; at < strip.right && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) != 2; at += 6) {
-    SendTo(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at, strip.bottom / 2));
-    SendTo(tabs, WM_LBUTTONUP, 0, MAKELPARAM(at, strip.bottom / 2));
-  }
+  ASSERT_TRUE(ChooseInFileDialog(import, mesh, kStepMs));
+  ASSERT_TRUE(ClickTab(FindWindowExA(chooser, nullptr, "SysTabControl32", nullptr), 2));
   HWND corvaneButton = FindWindowExA(chooser, nullptr, "Button", "Vornak Corvane");
   ASSERT_NE(corvaneButton, nullptr);
   ASSERT_TRUE(SendTo(corvaneButton, BM_CLICK));
