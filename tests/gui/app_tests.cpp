@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "brisvel/resource.h"
 #include "image_file.h"
 #include "mesh_builders.h"
 #include "scene_objects.h"
 #include "screenshot.h"
+#include "ui_input.h"
 #include "viewport_input.h"
 #include "viewport_navigation.h"
 
@@ -338,4 +340,29 @@ TEST_F(AppTest, TheScriptMenuOpensTheListenerAndEditors) {
   char title[128] = "";
   GetWindowTextA(host.scriptWindows.Editors()[1], title, sizeof(title));
   EXPECT_STREQ(title, "Script2.ms - MAXScript");
+}
+
+// brisvel's buttons in the Utilities tab place the script windows that the MAXScript menu opened
+// on the tiles of the application's own view panel, the status bar and the command panel aside.
+TEST_F(AppTest, BrisvelTilesTheScriptWindowsOverTheApplicationsViewPanel) {
+  Menu(kCommandScriptListener);
+  Menu(kCommandScriptNewEditor);
+  ClickTab(2);
+  ASSERT_TRUE(ClickChooserButton("Brisvel 1.0"));
+  ASSERT_NE(host.UtilityPage(), nullptr);
+  ClickControl(host.UtilityPage(), IDC_LISTENER_LEFT);
+  ClickControl(host.UtilityPage(), IDC_EDITOR_RIGHT);
+  RECT panel = ScreenRect(host.windows.ViewPanel());
+  int half = (panel.right - panel.left) / 2;
+  RECT listener = ScreenRect(host.scriptWindows.Listener());
+  RECT editor = ScreenRect(host.scriptWindows.Editors().at(0));
+  EXPECT_EQ(listener.left, panel.left);
+  EXPECT_EQ(listener.right, panel.left + half);
+  EXPECT_EQ(editor.left, panel.left + half);
+  EXPECT_EQ(editor.right, panel.left + 2 * half);
+  for (const RECT& tile : {listener, editor}) {
+    EXPECT_EQ(tile.top, panel.top);
+    EXPECT_EQ(tile.bottom, panel.bottom);
+    EXPECT_LE(tile.bottom, ScreenRect(app->Status().Window()).top);
+  }
 }
