@@ -25,11 +25,12 @@ bool EndsWithObj(const std::string& path) {
   return end == ".obj";
 }
 
-// Keys typed into a text box are the box's, not the menu's.
+// Keys typed into a text box or a list are the control's, not the menu's: edit boxes (the
+// rollups' custom ones too) and lists say so when asked what keys they take.
 bool TakesTyping(HWND window) {
-  char className[32] = "";
-  if (!window || !GetClassNameA(window, className, sizeof(className))) return false;
-  return lstrcmpiA(className, "Edit") == 0 || lstrcmpiA(className, "ComboBox") == 0;
+  if (!window) return false;
+  LRESULT code = SendMessageA(window, WM_GETDLGCODE, 0, 0);
+  return (code & (DLGC_HASSETSEL | DLGC_WANTCHARS)) != 0;
 }
 
 HostNode* SelectedEditableMesh(Scene& scene) {
