@@ -129,3 +129,22 @@ TEST_F(AppVideoPostTest, EscapeStopsTheRunAfterTheFrameUnderWay) {
   EXPECT_EQ(RedOf(folder.File("e2.png")), -1);
   EXPECT_FALSE(app->Status().ProgressShown());
 }
+
+TEST_F(AppVideoPostTest, TheFiltersAboutBoxOpensFromTheDialog) {
+  std::string aboutTitle;
+  dialogs.Then([this](HWND dialog) {
+    videoPost = dialog;
+    PressDialogButton(dialog, IDC_HOST_VP_ABOUT);
+  });
+  dialogs.Then([&](HWND about) {
+    char title[128] = "";
+    GetWindowTextA(about, title, sizeof(title));
+    aboutTitle = title;
+    EXPECT_EQ(GetWindow(about, GW_OWNER), videoPost);
+    PressDialogButton(about, IDOK);
+    PressDialogButton(videoPost, IDCANCEL);
+  });
+  Menu(kCommandRenderingVideoPost);
+  EXPECT_EQ(aboutTitle, "About Quillan Filter");
+  EXPECT_EQ(dialogs.PendingCount(), 0);
+}
