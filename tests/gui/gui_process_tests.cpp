@@ -71,7 +71,7 @@ class GuiProcessTest : public ::testing::Test {
 };
 }  // namespace
 
-// The whole round: a dummy made by a drag in the Top viewport, selected by a click and
+// A user's whole round: a dummy made by a drag in the Top viewport, selected by a click and
 // saved; a mesh imported through the Import dialog and corvane's "Select" pressed on it in the
 // Utilities tab; saved again, and quit.
 TEST_F(GuiProcessTest, AUserMakesADummySelectsItRunsCorvaneOnAnImportedMeshSavesAndQuits) {
