@@ -66,6 +66,7 @@ BOOL HostInterface::ProgressStart(const char* title, BOOL showBar, LPTHREAD_STAR
   progressRunning = true;
   cancelRequested = FALSE;
   updatesThisRun = 0;
+  if (progressDisplay && showBar) progressDisplay->ShowProgress(title);
   worker(arg);
   return TRUE;
 }
@@ -76,10 +77,13 @@ void HostInterface::ProgressUpdate(int percent, BOOL showPercent, const char* ti
   updatesThisRun++;
   if (cancelAfterUpdate > 0 && updatesThisRun == cancelAfterUpdate) cancelRequested = TRUE;
   if (afterUpdate) afterUpdate(updatesThisRun);
+  if (progressDisplay && progressRunning && progressDisplay->UpdateProgress(percent))
+    cancelRequested = TRUE;
 }
 
 void HostInterface::ProgressEnd() {
   recorder.Record("ProgressEnd");
+  if (progressDisplay) progressDisplay->HideProgress();
   progressRunning = false;
   cancelRequested = FALSE;
 }

@@ -11,6 +11,17 @@
 #include "scene.h"
 #include "viewport_panel.h"
 
+// What shows the bar of ProgressStart on screen and takes the user's request to cancel (the
+// application's status bar). Without one the bar is only recorded.
+class ProgressDisplay {
+ public:
+  virtual ~ProgressDisplay() {}
+  virtual void ShowProgress(const char* title) = 0;
+  // Shows `percent`; true when the user asked to cancel since the bar was shown or last updated.
+  virtual bool UpdateProgress(int percent) = 0;
+  virtual void HideProgress() = 0;
+};
+
 class HostInterface : public IObjParam {
  public:
   HostInterface(HostCallRecorder& recorder, Scene& scene, HostWindows& windows,
@@ -61,6 +72,8 @@ class HostInterface : public IObjParam {
   // run (from 1), so that a test can change the scene while a batch runs.
   void OnProgressUpdate(std::function<void(int update)> action) { afterUpdate = action; }
   bool InProgress() const { return progressRunning; }
+  // The display of the progress bar from now on; null: none.
+  void SetProgressDisplay(ProgressDisplay* display) { progressDisplay = display; }
   const std::vector<HWND>& RegisteredDialogWindows() const { return registeredWindows; }
 
  private:
@@ -78,4 +91,5 @@ class HostInterface : public IObjParam {
   int nodeCreationsUntilFailure = 0;
   bool viewportRedraw = true;
   std::function<void(int)> afterUpdate;
+  ProgressDisplay* progressDisplay = nullptr;
 };

@@ -6,3 +6,17 @@
 // The MAXScript Listener, a modeless top-level dialog.
 #define IDD_HOST_SCRIPT_LISTENER 9001
 #define IDC_HOST_LISTENER_TEXT 9002
+
+// The application's Video Post dialog: an image filter run over the frames of a PNG.
+#define IDD_HOST_VIDEO_POST 9010
+#define IDC_HOST_VP_FILTER 9011
+#define IDC_HOST_VP_SETUP 9012
+#define IDC_HOST_VP_ABOUT 9013
+#define IDC_HOST_VP_INPUT 9014
+#define IDC_HOST_VP_INPUT_BROWSE 9015
+#define IDC_HOST_VP_MASK 9016
+#define IDC_HOST_VP_MASK_BROWSE 9017
+#define IDC_HOST_VP_FRAMES 9018
+#define IDC_HOST_VP_OUTPUT 9019
+#define IDC_HOST_VP_OUTPUT_BROWSE 9020
+#define IDC_HOST_VP_RESULT 9021

@@ -29,7 +29,7 @@ void HostCallRecorder::Record(const char* name, const char* argumentFormat, ...)
   va_start(list, argumentFormat);
   vsnprintf(arguments, sizeof(arguments), argumentFormat, list);
   va_end(list);
-  calls.push_back(HostCall{name, arguments});
+  Keep(HostCall{name, arguments});
 }
 
 std::vector<std::string> HostCallRecorder::Lines() const {

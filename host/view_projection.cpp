@@ -28,6 +28,10 @@ const ViewNames& NamesOf(ViewKind kind) {
 
 bool IsUsableZoom(float zoom) { return std::isfinite(zoom) && zoom > 0.0f; }
 
+bool IsFinitePoint(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 double Dot(const Point3& a, const Point3& b) {
   return (double)a.x * b.x + (double)a.y * b.y + (double)a.z * b.z;
 }
@@ -46,11 +50,13 @@ bool ParseViewKeyword(const std::string& keyword, ViewKind& kind) {
   return false;
 }
 
-ViewProjection::ViewProjection(ViewKind viewKind, int viewWidth, int viewHeight, float viewZoom)
+ViewProjection::ViewProjection(ViewKind viewKind, int viewWidth, int viewHeight, float viewZoom,
+                               const Point3& viewTarget)
     : kind(viewKind),
       width(viewWidth > 0 ? viewWidth : 1),
       height(viewHeight > 0 ? viewHeight : 1),
       zoom(IsUsableZoom(viewZoom) ? viewZoom : 1.0f),
+      target(IsFinitePoint(viewTarget) ? viewTarget : Point3()),
       focalPixels(1.0),
       nearDepth(0.0) {
   switch (kind) {
@@ -70,7 +76,7 @@ ViewProjection::ViewProjection(ViewKind viewKind, int viewWidth, int viewHeight,
       up = CrossProd(right, forward);
       focalPixels = (width / 2) / std::tan(kPerspFieldOfViewDegrees * kPi / 360.0);
       double eyeDistance = focalPixels * zoom;
-      eye = towardsEye * (float)eyeDistance;
+      eye = target + towardsEye * (float)eyeDistance;
       nearDepth = eyeDistance * kNearPlaneFraction;
       break;
     }
@@ -78,7 +84,7 @@ ViewProjection::ViewProjection(ViewKind viewKind, int viewWidth, int viewHeight,
 }
 
 Point3 ViewProjection::ToCamera(const Point3& world) const {
-  Point3 relative = IsPerspective() ? world - eye : world;
+  Point3 relative = world - (IsPerspective() ? eye : target);
   return Point3((float)Dot(relative, right), (float)Dot(relative, up),
                 (float)Dot(relative, forward));
 }
@@ -117,7 +123,7 @@ bool ViewProjection::PlanePoint(double screenX, double screenY, const Matrix3& p
     origin = eye;
     direction = forward + right * (float)(u / focalPixels) + up * (float)(v / focalPixels);
   } else {
-    origin = right * (float)(u * zoom) + up * (float)(v * zoom);
+    origin = target + right * (float)(u * zoom) + up * (float)(v * zoom);
     direction = forward;
   }
   Point3 normal = Normalize(plane.GetRow(2));

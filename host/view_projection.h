@@ -24,14 +24,16 @@ struct ScreenPoint {
 
 class ViewProjection {
  public:
-  // zoom: world units per pixel at the origin; a zoom that is not a positive finite number
-  // counts as 1. A side below 1 counts as 1.
-  ViewProjection(ViewKind kind, int width, int height, float zoom);
+  // zoom: world units per pixel at the target, the world point that the view's centre shows (the
+  // origin unless the view was panned); a zoom that is not a positive finite number counts as 1,
+  // a target that is not finite as the origin. A side below 1 counts as 1.
+  ViewProjection(ViewKind kind, int width, int height, float zoom, const Point3& target = Point3());
 
   ViewKind Kind() const { return kind; }
   int Width() const { return width; }
   int Height() const { return height; }
   float Zoom() const { return zoom; }
+  const Point3& Target() const { return target; }
   bool IsPerspective() const { return kind == ViewKind::Persp; }
 
   // Camera coordinates: x to the right and y up on the screen, z the depth along the view
@@ -59,6 +61,7 @@ class ViewProjection {
   int width;
   int height;
   float zoom;
+  Point3 target;
   Point3 right, up, forward;  // world directions of the screen's axes and of the view
   Point3 eye;                 // persp only
   double focalPixels;         // persp only: pixels per unit of (x / depth)

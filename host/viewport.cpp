@@ -55,13 +55,22 @@ bool HostViewport::SetSize(int width, int height) {
   if (width < 1 || height < 1 || width > PixelCanvas::kMaxSide || height > PixelCanvas::kMaxSide)
     return false;
   const ViewProjection& view = Projection();
-  return graphics.SetView(ViewProjection(view.Kind(), width, height, view.Zoom()));
+  return graphics.SetView(ViewProjection(view.Kind(), width, height, view.Zoom(), view.Target()));
 }
 
 bool HostViewport::SetZoom(float zoom) {
   if (!std::isfinite(zoom) || zoom <= 0.0f) return false;
   const ViewProjection& view = Projection();
-  return graphics.SetView(ViewProjection(view.Kind(), view.Width(), view.Height(), zoom));
+  return graphics.SetView(
+      ViewProjection(view.Kind(), view.Width(), view.Height(), zoom, view.Target()));
+}
+
+bool HostViewport::SetTarget(const Point3& target) {
+  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
+    return false;
+  const ViewProjection& view = Projection();
+  return graphics.SetView(
+      ViewProjection(view.Kind(), view.Width(), view.Height(), view.Zoom(), target));
 }
 
 float HostViewport::GetScreenScaleFactor(const Point3 worldPoint) {

@@ -46,6 +46,9 @@ class HostViewport : public ViewExp {
   // viewport as it was, otherwise. The picture is drawn anew at the next Redraw.
   bool SetSize(int width, int height);
   bool SetZoom(float zoom);
+  // The world point the view's centre shows (finite); false, with the viewport as it was,
+  // otherwise. The size and the zoom stay.
+  bool SetTarget(const Point3& target);
   const ViewProjection& Projection() const { return graphics.View(); }
   HostGraphicsWindow& Graphics() { return graphics; }
   const PixelCanvas& Picture() const { return graphics.Canvas(); }

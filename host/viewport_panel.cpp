@@ -1,6 +1,9 @@
 #include "viewport_panel.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "viewport_navigation.h"
 
 namespace {
 const char kViewportClass[] = "HostViewportWindow";
@@ -38,6 +41,28 @@ bool IsInputMessage(UINT message) {
 POINT PointOf(LPARAM lParam) {
   POINT point = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
   return point;
+}
+
+bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+bool BeyondClick(POINT press, POINT point) {
+  return std::abs(point.x - press.x) > kClickSlack || std::abs(point.y - press.y) > kClickSlack;
+}
+
+// The rectangle of a selection drag: solid for a window, dotted for a crossing area.
+void DrawDragRectangle(HDC dc, POINT from, POINT to, bool crossing) {
+  HPEN pen = CreatePen(crossing ? PS_DOT : PS_SOLID, 1, RGB(255, 255, 255));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  int oldBackground = SetBkMode(dc, TRANSPARENT);
+  Rectangle(dc, std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+            std::max(from.y, to.y) + 1);
+  SetBkMode(dc, oldBackground);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
 }
 }  // namespace
 
@@ -105,7 +130,10 @@ void ViewportPanel::RedrawAll(TimeValue t) {
 
 void ViewportPanel::SetMouseHandler(ViewportMouseHandler* handler) {
   mouseHandler = handler;
-  for (auto& pane : panes) pane->pressed = false;  // a selection drag under way is dropped
+  for (auto& pane : panes) {  // a selection drag under way is dropped
+    pane->pressed = false;
+    pane->dragging = false;
+  }
 }
 
 void ViewportPanel::Layout() {
@@ -132,21 +160,60 @@ void ViewportPanel::Paint(Pane& pane) {
   info.bmiHeader.biCompression = BI_RGB;
   SetDIBitsToDevice(dc, 0, 0, picture.Width(), picture.Height(), 0, 0, 0, picture.Height(),
                     picture.Pixels(), &info, DIB_RGB_COLORS);
+  if (pane.dragging) DrawDragRectangle(dc, pane.pressPoint, pane.dragPoint, pane.dragCrossing);
   EndPaint(pane.window, &paint);
 }
 
-void ViewportPanel::Release(Pane& pane, POINT releasePoint) {
+bool ViewportPanel::Navigate(Pane& pane, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEWHEEL: {
+      pane.wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+      int notches = pane.wheelRest / WHEEL_DELTA;
+      pane.wheelRest -= notches * WHEEL_DELTA;
+      POINT cursor = PointOf(lParam);  // on the screen
+      ScreenToClient(pane.window, &cursor);
+      ZoomViewportAt(pane.viewport, IPoint2(cursor.x, cursor.y), notches);
+      break;
+    }
+    case WM_MBUTTONDOWN:
+      pane.panning = true;
+      pane.panPoint = PointOf(lParam);
+      SetCapture(pane.window);
+      return true;
+    case WM_MOUSEMOVE: {
+      if (!pane.panning) return false;
+      if (!(wParam & MK_MBUTTON)) {  // the button came up where the window did not see it
+        pane.panning = false;
+        return false;
+      }
+      POINT point = PointOf(lParam);
+      PanViewport(pane.viewport, point.x - pane.panPoint.x, point.y - pane.panPoint.y);
+      pane.panPoint = point;
+      break;
+    }
+    case WM_MBUTTONUP:
+      if (!pane.panning) return true;
+      pane.panning = false;
+      if (GetCapture() == pane.window) ReleaseCapture();
+      return true;
+    default: return false;
+  }
+  pane.viewport.Redraw(pane.panel.scene.time);
+  InvalidateRect(pane.window, nullptr, FALSE);
+  return true;
+}
+
+void ViewportPanel::Release(Pane& pane, POINT releasePoint, bool crossing) {
   POINT press = pane.pressPoint;
   PickArea area;
   area.points[0] = IPoint2(press.x, press.y);
-  bool click = std::abs(releasePoint.x - press.x) <= kClickSlack &&
-               std::abs(releasePoint.y - press.y) <= kClickSlack;
+  bool click = !BeyondClick(press, releasePoint);
   if (click) {
     area.type = POINT_RGN;
   } else {
     area.type = RECT_RGN;
     area.points[1] = IPoint2(releasePoint.x, releasePoint.y);
-    area.crossing = releasePoint.x < press.x;
+    area.crossing = crossing;
   }
   SelectPicked(scene, pane.viewport.Pick(scene.time, area), click);
   if (selectionChanged) selectionChanged();
@@ -156,6 +223,8 @@ void ViewportPanel::Release(Pane& pane, POINT releasePoint) {
 LRESULT CALLBACK ViewportPanel::PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Pane* pane = reinterpret_cast<Pane*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!pane) return DefWindowProcA(window, message, wParam, lParam);
+  if (IsButtonPress(message) && GetFocus() != window) SetFocus(window);
+  if (Navigate(*pane, message, wParam, lParam)) return 0;
   ViewportMouseHandler* handler = pane->panel.mouseHandler;
   if (handler && IsInputMessage(message)) {
     handler->ViewportMessage(pane->viewport, window, message, wParam, lParam);
@@ -169,14 +238,31 @@ LRESULT CALLBACK ViewportPanel::PaneProc(HWND window, UINT message, WPARAM wPara
       pane->pressPoint = PointOf(lParam);
       SetCapture(window);
       return 0;
+    case WM_MOUSEMOVE: {
+      if (!pane->pressed) return 0;
+      POINT point = PointOf(lParam);
+      bool dragging = pane->dragging || BeyondClick(pane->pressPoint, point);
+      if (!dragging) return 0;
+      pane->dragging = true;
+      pane->dragPoint = point;
+      pane->dragCrossing = (wParam & MK_CONTROL) != 0;
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    }
     case WM_LBUTTONUP: {
       if (!pane->pressed) return 0;
       pane->pressed = false;
+      pane->dragging = false;
       ReleaseCapture();
-      pane->panel.Release(*pane, PointOf(lParam));
+      pane->panel.Release(*pane, PointOf(lParam), (wParam & MK_CONTROL) != 0);
       return 0;
     }
-    case WM_CAPTURECHANGED: pane->pressed = false; return 0;
+    case WM_CAPTURECHANGED:
+      pane->pressed = false;
+      pane->panning = false;
+      if (pane->dragging) InvalidateRect(window, nullptr, FALSE);
+      pane->dragging = false;
+      return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -2,10 +2,13 @@
 // "ViewPanel" window, two by two in that order, each painted from its viewport's picture.
 //
 // The mouse selects as in the host: a click (a press and release within two pixels) picks the
-// node under the cursor and selects it; a drag picks an area, from left to right a window (the
-// nodes wholly inside it), from right to left a crossing area (whatever it touches). Either
-// replaces the selection and redraws the viewports. While a mouse handler is set (the create
-// mode), the mouse and the keyboard of the viewports are its instead.
+// node under the cursor and selects it; a drag picks the rectangle it spans, shown while the
+// button is down: a window (the nodes wholly inside it), or with Ctrl held at the release a
+// crossing area (whatever it touches), in whichever direction it was dragged. Either replaces the
+// selection and redraws the viewports. While a mouse handler is set (the create mode), the left
+// and right buttons, the moves and the keyboard of the viewports are its instead. In either mode
+// the wheel zooms the viewport under it and a drag with the middle button pans it
+// (viewport_navigation.h); a press of any button gives the viewport the keyboard focus.
 #pragma once
 
 #include <windows.h>
@@ -60,11 +63,19 @@ class ViewportPanel {
     HWND window = nullptr;
     bool pressed = false;
     POINT pressPoint = {0, 0};
+    bool dragging = false;  // the rectangle of a selection drag is shown
+    bool dragCrossing = false;
+    POINT dragPoint = {0, 0};
+    bool panning = false;
+    POINT panPoint = {0, 0};
+    int wheelRest = 0;  // of a wheel turn smaller than a notch
   };
   static LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static void Paint(Pane& pane);
-  void Release(Pane& pane, POINT releasePoint);
+  // Handles the wheel and the middle button; false for every other message.
+  static bool Navigate(Pane& pane, UINT message, WPARAM wParam, LPARAM lParam);
+  void Release(Pane& pane, POINT releasePoint, bool crossing);
   // Places the panes on the panel's client area and fits their pictures to them.
   void Layout();
 

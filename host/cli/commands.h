@@ -19,6 +19,8 @@ int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
 int RunBrisvelCommand(const Arguments& arguments);
 int RunDemoCommand(const Arguments& arguments);
+int RunGuiCommand(const Arguments& arguments);
+extern const char kGuiUsage[];  // "gui [SCENE | MESH.obj]"
 // plughost scene SUBCOMMAND ...: the scene-file commands (scene_command.cpp).
 int RunSceneCommand(const Arguments& arguments);
 // One line "  plughost scene USAGE" per sub-command.

@@ -1,15 +1,18 @@
 // plughost demo OUTDIR: loads the build's plug-ins, lists them, takes pictures of the
 // utilities' rollup pages and of the filter's two dialogs as the stand-in host shows them, runs
 // the mesh and image commands on small samples it writes itself, has brisvel tile the script
-// windows, and makes a small scene file of helpers with its dump, and pictures of scenes in the
-// viewports (demo_view_samples.h). All of it is made in a folder beside OUTDIR and moved into
-// OUTDIR only when every step succeeded, as any command's outputs are.
+// windows, and makes a small scene file of helpers with its dump, pictures of scenes in the
+// viewports (demo_view_samples.h), of creation by mouse (creation_demo.h), of dravick's pieces,
+// quillan's frames and the whole application (demo_gallery.h), and index.html, the page that
+// shows them all. All of it is made in a folder beside OUTDIR and moved into OUTDIR only when
+// every step succeeded, as any command's outputs are.
 #include <cstdio>
 #include <string>
 
 #include "command_rules.h"
 #include "commands.h"
 #include "creation_demo.h"
+#include "demo_gallery.h"
 #include "demo_view_samples.h"
 #include "dialog_driver.h"
 #include "files.h"
@@ -221,6 +224,8 @@ int RunDemoCommand(const Arguments& arguments) {
   complete = RunSceneSamples(work) && complete;
   complete = RunViewSamples(work) && complete;
   complete = RunCreationDemo(work) && complete;
+  complete = RunGalleryPictures(work) && complete;
+  complete = WriteDemoPage(work) && complete;
   int result = kExitDone;
   if (!complete) {
     result = CommandFailure(

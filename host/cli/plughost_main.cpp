@@ -33,6 +33,7 @@ const Command kCommands[] = {
      false},
     {"scene", RunSceneCommand, nullptr, true},  // the usage of each sub-command
     {"demo", RunDemoCommand, "demo OUTDIR", false},
+    {"gui", RunGuiCommand, kGuiUsage, false},
 };
 
 void PrintUsage(FILE* stream) {

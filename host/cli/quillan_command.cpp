@@ -16,6 +16,7 @@
 #include "cli_support.h"
 #include "command_rules.h"
 #include "commands.h"
+#include "frame_path.h"
 #include "host.h"
 #include "image_file.h"
 #include "memory_bitmap.h"
@@ -73,32 +74,6 @@ bool ParseBlock(const std::string& text, std::vector<unsigned char>& block) {
     if (high < 0 || low < 0) return false;
     block.push_back((unsigned char)(high << 4 | low));
   }
-  return true;
-}
-
-// Where a frame is written: the pattern with its one %d or %0Nd replaced by the frame number.
-// False when the pattern holds any other % sequence. `hasNumber` tells whether it held one.
-bool FramePath(const std::string& pattern, long long frame, std::string& path, bool& hasNumber) {
-  hasNumber = false;
-  size_t percent = pattern.find('%');
-  if (percent == std::string::npos) {
-    path = pattern;
-    return true;
-  }
-  size_t at = percent + 1;
-  int width = 0;
-  if (at < pattern.size() && pattern[at] == '0') {
-    at++;
-    while (at < pattern.size() && pattern[at] >= '0' && pattern[at] <= '9' && width < 10)
-      width = width * 10 + (pattern[at++] - '0');
-    if (width == 0) return false;
-  }
-  if (at >= pattern.size() || pattern[at] != 'd') return false;
-  if (pattern.find('%', at + 1) != std::string::npos) return false;
-  char number[32];
-  snprintf(number, sizeof(number), "%0*lld", width, frame);
-  path = pattern.substr(0, percent) + number + pattern.substr(at + 1);
-  hasNumber = true;
   return true;
 }
 

@@ -154,24 +154,38 @@ TEST_F(PickTest, FrozenHelpersAreNotPicked) {
 }
 
 // A click in the host's Top viewport selects the helper drawn there; a click on nothing clears
-// the selection; a drag from right to left across the outline selects by crossing.
+// the selection; a drag across the outline with Ctrl held selects by crossing, in either
+// direction, and without Ctrl as a window.
 TEST_F(PickTest, ClicksInTheViewPanelSelectWhatWasHit) {
   HWND top = host.viewports.Window(0);
   const ViewProjection& view = host.viewports.Viewport(0).Projection();
   int centerX = view.Width() / 2, centerY = view.Height() / 2;
   // Zoom 1: the cube's bottom edge lies 10 pixels below the centre.
-  auto press = [&](int x0, int y0, int x1, int y1) {
-    SendMessageA(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
-    SendMessageA(top, WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+  auto press = [&](int x0, int y0, int x1, int y1, WPARAM keys) {
+    SendMessageA(top, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x0, y0));
+    SendMessageA(top, WM_LBUTTONUP, keys, MAKELPARAM(x1, y1));
   };
-  press(centerX - 5, centerY + 10, centerX - 5, centerY + 11);
+  press(centerX - 5, centerY + 10, centerX - 5, centerY + 11, 0);
   EXPECT_THAT(host.scene.Selection(), ElementsAre(helper));
-  press(5, view.Height() - 5, 5, view.Height() - 5);
+  press(5, view.Height() - 5, 5, view.Height() - 5, 0);
   EXPECT_THAT(host.scene.Selection(), IsEmpty());
-  press(centerX - 5, centerY + 5, centerX - 15, centerY - 5);  // right to left over the left edge
-  EXPECT_THAT(host.scene.Selection(), ElementsAre(helper));
-  press(centerX - 15, centerY - 5, centerX - 5, centerY + 5);  // the same as a window
-  EXPECT_THAT(host.scene.Selection(), IsEmpty());
+  // Over the left edge of the cube, which the rectangle does not hold.
+  const struct {
+    const char* name;
+    int x0, x1;
+    WPARAM keys;
+    bool selected;
+  } drags[] = {
+      {"right to left with Ctrl: crossing", centerX - 5, centerX - 15, MK_CONTROL, true},
+      {"left to right with Ctrl: crossing", centerX - 15, centerX - 5, MK_CONTROL, true},
+      {"right to left: a window", centerX - 5, centerX - 15, 0, false},
+      {"left to right: a window", centerX - 15, centerX - 5, 0, false},
+  };
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.name);
+    press(drag.x0, centerY + 5, drag.x1, centerY - 5, drag.keys);
+    EXPECT_EQ(host.scene.Selection().size(), drag.selected ? 1u : 0u);
+  }
 }
 
 TEST_F(PickTest, AClickSelectsTheHelperOnTop) {

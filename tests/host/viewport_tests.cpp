@@ -509,3 +509,33 @@ TEST_F(ViewportTest, SizesThePictureCannotHaveAreRefused) {
   viewport.Redraw(0);
   EXPECT_EQ(viewport.Picture().Height(), 17);
 }
+
+// While the left button is down beyond a click, the rectangle it spans shows on the viewport:
+// solid for a window, dotted with Ctrl for a crossing area; the release takes it away.
+TEST_F(ViewportTest, ASelectionDragShowsItsRectangleUntilTheRelease) {
+  HWND window = host.viewports.Window(0);
+  const uint32_t background = PackColor(GetUIColor(UI_COLOR_VIEWPORT_BACKGROUND));
+  const COLORREF shownBackground = RGB(RedOf(background), GreenOf(background), BlueOf(background));
+  auto shown = [&](int x, int y) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(window);
+    COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return color;
+  };
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(21, 22));
+  EXPECT_EQ(shown(20, 21), shownBackground) << "within a click's slack nothing shows";
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 50));
+  const int edge[][2] = {{20, 35}, {60, 35}, {40, 20}, {40, 50}};
+  for (const auto& at : edge)
+    EXPECT_EQ(shown(at[0], at[1]), RGB(255, 255, 255)) << at[0] << "," << at[1];
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(60, 50));
+  int dotted = 0;
+  for (int y = 22; y < 48; y++) dotted += shown(20, y) == RGB(255, 255, 255) ? 1 : 0;
+  EXPECT_GT(dotted, 4);
+  EXPECT_LT(dotted, 22) << "a crossing rectangle's side is dotted";
+  SendMessageA(window, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(60, 50));
+  EXPECT_EQ(shown(20, 35), shownBackground);
+  EXPECT_EQ(shown(40, 50), shownBackground);
+}

@@ -1,0 +1,15 @@
+// The system's Open and Save As dialogs for the application's kinds of file.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+enum class AppFileKind { kScene, kObj, kPng };
+
+// Asks for an existing file; false when the user cancelled.
+bool AskFileToOpen(HWND owner, AppFileKind kind, const char* title, std::string& path);
+// Asks where to write a file, starting from `suggested` (may be empty); a file that exists is
+// replaced only after the user agreed. False when the user cancelled.
+bool AskFileToSave(HWND owner, AppFileKind kind, const char* title, const std::string& suggested,
+                   std::string& path);

@@ -1,0 +1,34 @@
+// plughost gui [SCENE | MESH.obj]: the stand-in host as a desktop application
+// (host_application.h), with the build's plug-ins loaded and the file given opened: a scene
+// file, or a mesh imported into a new scene. Exit 0 when the user quits; 2 for bad usage or a
+// file that does not read.
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "host_application.h"
+
+const char kGuiUsage[] = "gui [SCENE | MESH.obj]";
+
+int RunGuiCommand(const Arguments& arguments) {
+  std::string path;
+  // --help is plughost's, from the command table.
+  for (const std::string& argument : arguments) {
+    if (argument.size() > 1 && argument[0] == '-')
+      return UsageError("gui: unknown option " + argument);
+    if (!path.empty())
+      return UsageError(std::string("gui: one file at most (plughost ") + kGuiUsage + ")");
+    path = argument;
+  }
+
+  Host host;
+  host.LoadPlugins();
+  for (const RefusedPlugin& refused : host.plugins.Refused())
+    fprintf(stderr, "plughost: gui: %s\n", DescribeRefusal(refused).c_str());
+  HostApplication application(host);
+  std::string problem;
+  if (!path.empty() && !application.OpenStartFile(path, problem))
+    return UsageError("gui: " + problem);
+  application.Show();
+  return application.Run();
+}

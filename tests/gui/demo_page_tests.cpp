@@ -1,0 +1,79 @@
+// plughost demo's page: every picture it shows is there and is a PNG file, every picture the
+// demo wrote is on it, and its links lead to files that are there.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "gui_process.h"
+#include "temp_files.h"
+
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+
+namespace {
+const DWORD kDemoMs = 180000;
+
+// The values of `attribute` in the page's tags, in order.
+std::vector<std::string> Attributes(const std::string& page, const std::string& attribute) {
+  std::vector<std::string> values;
+  std::regex value(attribute + "=\"([^\"]*)\"");
+  for (std::sregex_iterator it(page.begin(), page.end(), value), end; it != end; ++it)
+    values.push_back((*it)[1]);
+  return values;
+}
+
+std::string Local(const std::string& folder, std::string link) {
+  for (char& c : link)
+    if (c == '/') c = '\\';
+  return folder + "\\" + link;
+}
+
+bool IsPngFile(const std::string& path) {
+  const std::string signature = "\x89PNG\r\n\x1a\n";
+  return ReadTextFile(path).compare(0, signature.size(), signature) == 0;
+}
+
+std::set<std::string> PngFilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*.png").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.insert(found.cFileName);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+}  // namespace
+
+TEST(DemoPageTest, EveryPictureOfTheDemoIsOnItsPageAndOpensAsAPng) {
+  TempFolder folder;
+  std::string out = folder.File("demo");
+  GuiProcess demo("demo \"" + out + "\"", folder.File("out.txt"), folder.File("err.txt"));
+  ASSERT_EQ(demo.WaitForExit(kDemoMs), 0) << ReadTextFile(folder.File("err.txt"));
+  std::string page = ReadTextFile(out + "\\index.html");
+  ASSERT_FALSE(page.empty());
+
+  std::vector<std::string> pictures = Attributes(page, "src");
+  for (const std::string& picture : pictures)
+    EXPECT_TRUE(IsPngFile(Local(out, picture))) << picture;
+  std::set<std::string> shown(pictures.begin(), pictures.end());
+  for (const std::string& written : PngFilesIn(out)) EXPECT_EQ(shown.count(written), 1u) << written;
+  EXPECT_THAT(pictures,
+              IsSupersetOf({"application.png", "corvane_rollup.png", "dravick_rollup.png",
+                            "brisvel_rollup.png", "quillan_setup.png", "quillan_about.png",
+                            "corvane_before.png", "corvane_after.png", "dravick_split.png",
+                            "quillan_frames.png", "brisvel_tiles.png", "helpers_views.png",
+                            "creation_drag.png", "creation_done.png"}));
+  // Each picture has a line of its own saying what it shows.
+  EXPECT_EQ(Attributes(page, "alt").size(), pictures.size());
+
+  std::vector<std::string> links = Attributes(page, "href");
+  for (const std::string& link : links)
+    EXPECT_NE(GetFileAttributesA(Local(out, link).c_str()), INVALID_FILE_ATTRIBUTES) << link;
+  EXPECT_THAT(links, Contains("dravick_split.scene"));
+  EXPECT_THAT(links, Contains("dravick_pieces/sample_ID_1.obj"));
+}
