@@ -148,10 +148,14 @@ BOOL DravickUtility::CreateIDNode(INode* node, TriObject* piece, int id) {
   Matrix3 sourceTM = node->GetNodeTM(hostInterface->GetTime(), nullptr);
   pieceNode->SetName(name);
   pieceNode->SetNodeTM(hostInterface->GetTime(), sourceTM);
-  pieceNode->CenterPivot(hostInterface->GetTime(), FALSE);
   pieceNode->SetMtl(node->GetMtl());
   pieceNode->SetObjOffsetPos(node->GetObjOffsetPos());
   pieceNode->SetObjOffsetRot(node->GetObjOffsetRot());
   pieceNode->SetObjOffsetScale(node->GetObjOffsetScale());
+  // The pivot goes to the piece's centre last: it moves the pivot and makes up for it in the
+  // object offset, so that the piece stays where its faces were. Centred before the source's
+  // offset is put back, the piece would be displaced by as much as the pivot moved
+  // (DravickSplitTest.APieceStaysWhereItsFacesWereWithItsPivotAtItsCenter).
+  pieceNode->CenterPivot(hostInterface->GetTime(), FALSE);
   return TRUE;
 }

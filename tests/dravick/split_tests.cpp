@@ -182,11 +182,11 @@ TEST_F(DravickSplitTest, EachPieceTakesTheSourcesTransformMaterialAndOffsetInOrd
         "SetName(node=" + std::string(piece == "Box01_ID_2" ? "Mesh01" : "Mesh02") +
             " name=" + piece + ")",
         "SetNodeTM(node=" + piece + " t=160 tm=" + MatrixText(tm) + ")",
-        "CenterPivot(node=" + piece + " t=160 moveObject=0)",
         "SetMtl(node=" + piece + " material=Brick)",
         "SetObjOffsetPos(node=" + piece + " pos=1 2 3)",
         "SetObjOffsetRot(node=" + piece + " rot=0 0 0.6 0.8)",
-        "SetObjOffsetScale(node=" + piece + " scale=2 2 2 axes=0 0 0 1)"};
+        "SetObjOffsetScale(node=" + piece + " scale=2 2 2 axes=0 0 0 1)",
+        "CenterPivot(node=" + piece + " t=160 moveObject=0)"};
     expected.insert(expected.end(), calls.begin(), calls.end());
   }
   EXPECT_THAT(Calls({"EvalWorldState", "DebugPrint", "InvalidateGeomCache", "CreateObjectNode",
@@ -195,6 +195,41 @@ TEST_F(DravickSplitTest, EachPieceTakesTheSourcesTransformMaterialAndOffsetInOrd
               ElementsAreArray(expected));
   EXPECT_EQ(made[0]->GetMtl(), source->GetMtl());
   EXPECT_FALSE(made[0]->Selected()) << "pieces are not selected";
+}
+
+// Each piece is drawn where its faces were in the source, whatever the source's transform and
+// object offset, with its pivot at the centre of its own box.
+TEST_F(DravickSplitTest, APieceStaysWhereItsFacesWereWithItsPivotAtItsCenter) {
+  Mesh mesh = SharedVerticesMesh(false);
+  HostNode* source = AddMeshNode("Box01", mesh);
+  source->PlaceNodeTM(
+      Matrix3(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 2), Point3(10, 20, 30)));
+  source->PlaceObjectOffset(Point3(1, 2, 3), Quat(0, 0, 0.6f, 0.8f),
+                            ScaleValue(Point3(2, 2, 2), Quat(0, 0, 0, 1)));
+  std::vector<HostNode*> made = Split();
+  std::vector<ReferencePiece> expected = ReferenceSplit(mesh, "Box01");
+  ASSERT_EQ(made.size(), expected.size());
+  const Matrix3 sourceTM = source->GetObjectTM(0, nullptr);
+  for (size_t i = 0; i < made.size(); i++) {
+    SCOPED_TRACE(expected[i].name);
+    const Mesh& piece = MeshOf(made[i]);
+    const Matrix3 pieceTM = made[i]->GetObjectTM(0, nullptr);
+    ASSERT_EQ(piece.numVerts, (int)expected[i].vertices.size());
+    Box3 worldBox;
+    for (int v = 0; v < piece.numVerts; v++) {
+      Point3 where = piece.verts[v] * pieceTM;
+      Point3 was = expected[i].vertices[v] * sourceTM;
+      EXPECT_NEAR(where.x, was.x, 1e-3f) << "vertex " << v;
+      EXPECT_NEAR(where.y, was.y, 1e-3f) << "vertex " << v;
+      EXPECT_NEAR(where.z, was.z, 1e-3f) << "vertex " << v;
+      worldBox += where;
+    }
+    Point3 pivot = made[i]->GetNodeTM(0, nullptr).GetTrans();
+    Point3 center = worldBox.Center();
+    EXPECT_NEAR(pivot.x, center.x, 1e-3f);
+    EXPECT_NEAR(pivot.y, center.y, 1e-3f);
+    EXPECT_NEAR(pivot.z, center.z, 1e-3f);
+  }
 }
 
 TEST_F(DravickSplitTest, ASourceWithoutMaterialGivesPiecesWithout) {
