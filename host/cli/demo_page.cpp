@@ -33,9 +33,7 @@ const Caption kPictureCaptions[] = {
      "the others black"},
     {"dravick_split.png",
      "the same surface split by dravick's \"Split Objects\": one piece per material, each in a "
-     "colour of its own; the pieces stand apart, each twice as far from the origin as its part "
-     "of the surface, since the split centres a piece's pivot and then gives it the source's "
-     "object offset"},
+     "colour of its own, where its part of the surface was"},
     {"sample.png", "the frame quillan fills: a white square, which is also its mask, on a ramp"},
     {"quillan_frames.png",
      "quillan's four frames side by side: the colour runs from blue towards orange from frame to "
