@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "corvane/resource.h"
 #include "host.h"
 #include "scene_objects.h"
-#include "corvane/resource.h"
 
 namespace {
 const int kPatchQuads = 16;  // edge of a square patch of one material ID
@@ -101,7 +101,7 @@ int PlainLoop(const Mesh& mesh, MtlID lowerId, MtlID upperId) {
 // per face and a colour per vertex. Against this loop the ratio shows what the plug-in and the
 // host add beyond the work itself.
 int PlainLoopWithColors(const Mesh& mesh, MtlID lowerId, MtlID upperId,
-                         std::vector<TVFace>& colorFaces, std::vector<Point3>& colors) {
+                        std::vector<TVFace>& colorFaces, std::vector<Point3>& colors) {
   std::vector<uint8_t> vertexMarks(mesh.numVerts, 0);
   std::vector<uint8_t> faceMarks(mesh.numFaces, 0);
   UpdateTable(mesh, lowerId, upperId, vertexMarks, faceMarks);

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "dravick/resource.h"
 #include "host.h"
 #include "hostsdk/debug.h"
 #include "scene_objects.h"
 #include "ui_input.h"
-#include "dravick/resource.h"
 
 namespace {
 const int kColumns = 1000;  // quads per row

@@ -19,12 +19,10 @@ BrisvelUtility::BrisvelUtility() : UtilityPanel(0) {}  // no version label
 
 INT_PTR BrisvelUtility::PageMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
       if (IsTileButton(CommandId(wParam))) MoveToTile(CommandId(wParam));
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

@@ -72,7 +72,7 @@ struct CorvanePresentIds {
 };
 
 enum class CorvaneBorderResult {
-  kOk,            // the marks hold the selection
+  kOk,              // the marks hold the selection
   kBadVertexIndex,  // a face names a vertex at or past vertexCount; the marks mean nothing
   kOutOfMemory,     // the table or the marks could not be had; the marks mean nothing
 };
@@ -91,8 +91,8 @@ std::unique_ptr<uint16_t[]> NewFirstIdTable(int vertexCount);
 // one ends the pass with kBadVertexIndex. `range.highest` must be below kNoMaterialId.
 template <class FaceRecord>
 CorvaneBorderResult FindBorderVertices(const FaceRecord* faces, int faceCount, int vertexCount,
-                                    CorvaneIdRange range, CorvaneBorderMarks& marks,
-                                    CorvanePresentIds& ids) {
+                                       CorvaneIdRange range, CorvaneBorderMarks& marks,
+                                       CorvanePresentIds& ids) {
   if (faceCount < 0 || vertexCount < 0 || (faceCount > 0 && !faces))
     return CorvaneBorderResult::kBadVertexIndex;
   std::unique_ptr<uint16_t[]> firstIdOfVertex = NewFirstIdTable(vertexCount);

@@ -58,16 +58,11 @@ DWORD WINAPI CorvaneUtility::ProcessSelectedNodes(LPVOID arg) {
 
 INT_PTR CorvaneUtility::PageMessage(HWND page, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetUpSpinners(page);
-      return FALSE;
+    case WM_INITDIALOG: SetUpSpinners(page); return FALSE;
     case WM_COMMAND:
       if (CommandId(wParam) == IDC_SELECT) RunOnSelection();
       return TRUE;
-    case CC_SPINNER_CHANGE:
-      ReadSpinners(page);
-      return TRUE;
-    default:
-      return FALSE;
+    case CC_SPINNER_CHANGE: ReadSpinners(page); return TRUE;
+    default: return FALSE;
   }
 }

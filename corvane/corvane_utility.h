@@ -35,4 +35,3 @@ class CorvaneUtility : public UtilityPanel {
 };
 
 extern CorvaneUtility corvaneUtility;
-

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dravick_split_plan.h"
 #include "dravick_utility.h"
 #include "hostsdk/debug.h"
-#include "dravick_split_plan.h"
 #include "hostsdk/table.h"
 #include "node_mesh.h"
 
@@ -26,9 +26,13 @@ typedef DravickSplitPlan<Face, TVFace, Point3> MeshSplitPlan;
 bool SourceOf(const Mesh& mesh, MeshSplitPlan::Source& source) {
   bool textured = mesh.numFaces > 0 && mesh.getNumTVFaces() > 0;
   if (textured && mesh.getNumTVFaces() < mesh.numFaces) return false;
-  source = {mesh.numFaces,  mesh.faces,     mesh.numVerts,
-            mesh.verts,     textured ? mesh.numTVerts : 0,
-            textured ? mesh.tVerts : nullptr, textured ? mesh.tvFace : nullptr};
+  source = {mesh.numFaces,
+            mesh.faces,
+            mesh.numVerts,
+            mesh.verts,
+            textured ? mesh.numTVerts : 0,
+            textured ? mesh.tVerts : nullptr,
+            textured ? mesh.tvFace : nullptr};
   return true;
 }
 

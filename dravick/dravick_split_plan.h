@@ -147,8 +147,7 @@ class DravickSplitPlan {
 
 template <class F, class T, class P>
 bool DravickSplitPlan<F, T, P>::CountsAndArraysAgree(const Source& source) {
-  if (source.faceCount < 0 || source.vertexCount < 0 || source.textureVertexCount < 0)
-    return false;
+  if (source.faceCount < 0 || source.vertexCount < 0 || source.textureVertexCount < 0) return false;
   if ((source.faceCount > 0 && !source.faces) || (source.vertexCount > 0 && !source.positions))
     return false;
   return !source.textureFaces || source.textureVertexCount == 0 || source.textureVertices;
@@ -265,7 +264,7 @@ bool DravickSplitPlan<F, T, P>::Append(VertexLists& lists, uint32_t vertex) {
 template <class F, class T, class P>
 template <class Record>
 DravickPlanResult DravickSplitPlan<F, T, P>::CollectVertices(const Record* records, int count,
-                                                              VertexLists& lists) {
+                                                             VertexLists& lists) {
   uint32_t* listedBy = perVertex.get();  // the last piece (+ 1) that listed each vertex
   std::fill_n(listedBy, count, 0u);
   lists.pieceStart = Ints(pieceCount + 1);

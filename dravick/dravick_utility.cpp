@@ -72,7 +72,6 @@ INT_PTR DravickUtility::PageMessage(HWND page, UINT message, WPARAM wParam, LPAR
           break;
       }
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

@@ -9,9 +9,9 @@
 
 // What one node's split came to.
 enum class DravickSplitResult {
-  kOk,             // pieces were made, and every face of the mesh is in one of them
-  kNoFaces,        // the mesh has no faces: nothing to make
-  kNotAMesh,       // the node's object cannot be had as a triangle mesh
+  kOk,                // pieces were made, and every face of the mesh is in one of them
+  kNoFaces,           // the mesh has no faces: nothing to make
+  kNotAMesh,          // the node's object cannot be had as a triangle mesh
   kInconsistentMesh,  // a face names a vertex or texture vertex the mesh does not have
   kOutOfMemory,       // the plan could not be had: nothing was made
   kFacesLeftOut,      // some faces are in no piece (IDs beyond the set, pieces not made)

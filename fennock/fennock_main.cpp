@@ -11,6 +11,8 @@ extern "C" const char* LibDescription() { return LoadModuleString(IDS_LIB_DESCRI
 
 extern "C" int LibNumberClasses() { return 1; }
 
-extern "C" ClassDesc* LibClassDesc(int i) { return i == 0 ? DummyHelperClassDescriptor() : nullptr; }
+extern "C" ClassDesc* LibClassDesc(int i) {
+  return i == 0 ? DummyHelperClassDescriptor() : nullptr;
+}
 
 extern "C" ULONG LibVersion() { return HOST_SDK_VERSION; }

@@ -3,14 +3,11 @@
 
 BOOL ModuleEntryFilter(HINSTANCE instance, DWORD reason) {
   switch (reason) {
-    case DLL_PROCESS_DETACH:
-      moduleInstance = nullptr;
-      return TRUE;
+    case DLL_PROCESS_DETACH: moduleInstance = nullptr; return TRUE;
     case DLL_PROCESS_ATTACH:
       if (moduleInstance) return FALSE;
       moduleInstance = instance;
       return TRUE;
-    default:
-      return TRUE;
+    default: return TRUE;
   }
 }

@@ -13,9 +13,9 @@ int AskReallyCancel(HWND owner) {
 void UtilityPanel::BeginEditParams(Interface* ip, IUtil* iu) {
   hostInterface = ip;
   utilityPanel = iu;
-  rollupWindow = ip->AddRollupPage(moduleInstance, MAKEINTRESOURCEA(kRollupDialogId), PageProc,
-                                   LoadModuleString(kRollupTitleStringId),
-                                   reinterpret_cast<LPARAM>(this), 0);
+  rollupWindow =
+      ip->AddRollupPage(moduleInstance, MAKEINTRESOURCEA(kRollupDialogId), PageProc,
+                        LoadModuleString(kRollupTitleStringId), reinterpret_cast<LPARAM>(this), 0);
 }
 
 void UtilityPanel::EndEditParams(Interface* ip, IUtil*) {
@@ -45,16 +45,14 @@ INT_PTR UtilityPanel::HandlePageMessage(HWND page, UINT message, WPARAM wParam, 
         SendDlgItemMessageA(page, versionLabel, WM_SETTEXT, 0,
                             reinterpret_cast<LPARAM>(LoadModuleString(kVersionLabelStringId)));
       return PageMessage(page, message, wParam, lParam);
-    case WM_DESTROY:
-      return TRUE;
+    case WM_DESTROY: return TRUE;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       // The user drags the command panel by the page's background.
       if (hostInterface) hostInterface->RollupMouseMessage(page, message, wParam, lParam);
       return TRUE;
-    default:
-      return PageMessage(page, message, wParam, lParam);
+    default: return PageMessage(page, message, wParam, lParam);
   }
 }
 

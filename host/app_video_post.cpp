@@ -1,5 +1,6 @@
-#include "app_file_dialogs.h"
 #include "app_video_post.h"
+
+#include "app_file_dialogs.h"
 #include "frame_path.h"
 #include "host_resources.h"
 #include "image_file.h"

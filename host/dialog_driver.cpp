@@ -65,7 +65,8 @@ bool IsMessageBox(HWND dialog) {
 
 void PressDialogButton(HWND dialog, int buttonId) {
   HWND button = GetDlgItem(dialog, buttonId);
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
 }
 
 DialogDriver::DialogDriver(HostCallRecorder& hostRecorder, HWND hostMainWindow)
@@ -115,7 +116,8 @@ void DialogDriver::OnActivate(HWND window) {
     return;
   }
   BoxContents contents = ReadBox(window);
-  PressDialogButton(window, contents.hasNo ? IDNO : (GetDlgItem(window, IDCANCEL) ? IDCANCEL : IDOK));
+  PressDialogButton(window,
+                    contents.hasNo ? IDNO : (GetDlgItem(window, IDCANCEL) ? IDCANCEL : IDOK));
 }
 
 void DialogDriver::RecordIfMessageBox(HWND dialog) {

@@ -8,8 +8,7 @@ const char* TextOrNull(const char* text) { return text ? text : "null"; }
 
 // "#101" for a numbered template, the name otherwise.
 std::string TemplateName(const char* dialogTemplate) {
-  if (IS_INTRESOURCE(dialogTemplate))
-    return "#" + std::to_string((int)(ULONG_PTR)dialogTemplate);
+  if (IS_INTRESOURCE(dialogTemplate)) return "#" + std::to_string((int)(ULONG_PTR)dialogTemplate);
   return dialogTemplate;
 }
 }  // namespace

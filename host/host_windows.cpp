@@ -21,7 +21,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       HWND commandPanel = FindWindowExA(window, nullptr, kCommandPanelClass, nullptr);
       int viewWidth = client.right - kCommandPanelWidth;
       if (viewPanel) MoveWindow(viewPanel, 0, 0, viewWidth, client.bottom, TRUE);
-      if (commandPanel) MoveWindow(commandPanel, viewWidth, 0, kCommandPanelWidth, client.bottom, TRUE);
+      if (commandPanel)
+        MoveWindow(commandPanel, viewWidth, 0, kCommandPanelWidth, client.bottom, TRUE);
       return 0;
     }
     case WM_GETMINMAXINFO: LetWindowTakeAnySize(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
@@ -49,8 +50,9 @@ HostWindows::HostWindows() {
   RegisterHostClass(kViewPanelClass, DefWindowProcA, COLOR_3DDKSHADOW);
   RegisterHostClass(kCommandPanelClass, DefWindowProcA, COLOR_BTNFACE);
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  mainWindow = CreateWindowExA(0, kMainClass, "Stand-in Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                               0, 0, kMainWidth, kMainHeight, nullptr, nullptr, instance, nullptr);
+  mainWindow =
+      CreateWindowExA(0, kMainClass, "Stand-in Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                      kMainWidth, kMainHeight, nullptr, nullptr, instance, nullptr);
   viewPanel = CreateWindowExA(0, kViewPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
                               mainWindow, nullptr, instance, nullptr);
   commandPanel = CreateWindowExA(WS_EX_CONTROLPARENT, kCommandPanelClass, "",

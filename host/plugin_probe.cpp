@@ -1,7 +1,8 @@
 #include "plugin_probe.h"
 
-#include <io.h>
 #include <windows.h>
+
+#include <io.h>
 
 #include <csignal>
 #include <cstdio>

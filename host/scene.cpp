@@ -195,7 +195,7 @@ void Scene::ReplaceNodes(std::vector<StagedNode>& staged) {
 }
 
 void Scene::NoteNodeName(const std::string& name) {
-  const size_t kMaxDigits = 9;  // a number that fits an int
+  const size_t kMaxDigits = 9;                                   // a number that fits an int
   size_t digitsStart = name.find_last_not_of("0123456789") + 1;  // 0 when all are digits
   if (digitsStart == name.size() || name.size() - digitsStart > kMaxDigits) return;
   int number = (int)strtol(name.c_str() + digitsStart, nullptr, 10);

@@ -11,7 +11,9 @@ class QuillanClassDesc : public ClassDesc {
  public:
   int IsPublic() override { return 1; }
   // A new filter on every call; the host deletes it through its destructor.
-  void* Create(BOOL) override { return static_cast<ImageFilter*>(new (std::nothrow) QuillanFilter); }
+  void* Create(BOOL) override {
+    return static_cast<ImageFilter*>(new (std::nothrow) QuillanFilter);
+  }
   const char* ClassName() override { return LoadModuleString(IDS_DESCRIPTION); }
   SClass_ID SuperClassID() override { return FLT_CLASS_ID; }
   Class_ID ClassID() override { return kQuillanClassId; }

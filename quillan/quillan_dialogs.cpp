@@ -17,9 +17,7 @@ void CenterWithArrowCursor(HWND dialog) {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 
-COLORREF ToSwatch(const BMM_Color_64& color) {
-  return QuillanColorRef(color.r, color.g, color.b);
-}
+COLORREF ToSwatch(const BMM_Color_64& color) { return QuillanColorRef(color.r, color.g, color.b); }
 
 // Takes the swatch's colour into red, green and blue; alpha is left as it is. A swatch that
 // could not be bound leaves the colour alone.

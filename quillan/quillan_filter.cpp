@@ -21,8 +21,8 @@ void PutColor(unsigned char* at, const BMM_Color_64& color) {
 }
 
 BMM_Color_64 GetColor(const unsigned char* at) {
-  return BMM_Color_64{GetWord(at), GetWord(at + kQuillanGreenOffset), GetWord(at + kQuillanBlueOffset),
-                      GetWord(at + kQuillanAlphaOffset)};
+  return BMM_Color_64{GetWord(at), GetWord(at + kQuillanGreenOffset),
+                      GetWord(at + kQuillanBlueOffset), GetWord(at + kQuillanAlphaOffset)};
 }
 }  // namespace
 

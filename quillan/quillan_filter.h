@@ -5,7 +5,6 @@
 #include "hostsdk/image_filter.h"
 #include "quillan_block.h"
 
-
 // The three fields below are the configuration block, in their order (quillan_block.h).
 class QuillanFilter final : public ImageFilter {
  public:

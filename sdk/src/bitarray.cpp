@@ -1,10 +1,9 @@
 #include "hostsdk/bitarray.h"
 
-#include "allocation.h"
-
 #include <cstdlib>
 #include <cstring>
 
+#include "allocation.h"
 #include "hostsdk/debug.h"
 
 namespace {

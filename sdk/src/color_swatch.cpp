@@ -1,5 +1,6 @@
 // "ColorSwatch": shows a colour; a click opens the system colour picker.
 #include <windows.h>
+
 #include <commdlg.h>
 
 #include <new>

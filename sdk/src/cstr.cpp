@@ -1,11 +1,11 @@
 #include "hostsdk/cstr.h"
 
-#include "allocation.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "allocation.h"
 
 namespace {
 char emptyText[1] = {0};

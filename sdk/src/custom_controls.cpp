@@ -26,8 +26,8 @@ void InitCustomControls(HINSTANCE instance) {
   RecordCall("InitCustomControls", "%s", moduleName);
   if (classesRegistered) return;
   HINSTANCE owner = SdkInstance();
-  classesRegistered =
-      RegisterSpinnerClass(owner) && RegisterCustEditClass(owner) && RegisterColorSwatchClass(owner);
+  classesRegistered = RegisterSpinnerClass(owner) && RegisterCustEditClass(owner) &&
+                      RegisterColorSwatchClass(owner);
 }
 
 void CenterWindow(HWND window, HWND parent) {

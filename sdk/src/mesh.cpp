@@ -77,9 +77,22 @@ void SetMeshResizeFailureAt(MeshResizeCall call, int nth) {
 }
 
 Mesh::Mesh()
-    : numVerts(0), numFaces(0), verts(nullptr), faces(nullptr), numTVerts(0), tVerts(nullptr),
-      tvFace(nullptr), numCVerts(0), vertCol(nullptr), vcFace(nullptr), normalsBuilt(false), faceNormals(nullptr),
-      normalFaceCount(0), vertexNormals(nullptr), normalVertexCount(0), tvFaceCount(0),
+    : numVerts(0),
+      numFaces(0),
+      verts(nullptr),
+      faces(nullptr),
+      numTVerts(0),
+      tVerts(nullptr),
+      tvFace(nullptr),
+      numCVerts(0),
+      vertCol(nullptr),
+      vcFace(nullptr),
+      normalsBuilt(false),
+      faceNormals(nullptr),
+      normalFaceCount(0),
+      vertexNormals(nullptr),
+      normalVertexCount(0),
+      tvFaceCount(0),
       vcFaceCount(0) {}
 
 Mesh::Mesh(const Mesh& other) : Mesh() { CopyFrom(other); }
@@ -99,9 +112,11 @@ void Mesh::CopyFrom(const Mesh& other) {
   if (CopyArray(verts, other.verts, other.numVerts)) numVerts = verts ? other.numVerts : 0;
   if (CopyArray(faces, other.faces, other.numFaces)) numFaces = faces ? other.numFaces : 0;
   if (CopyArray(tVerts, other.tVerts, other.numTVerts)) numTVerts = tVerts ? other.numTVerts : 0;
-  if (CopyArray(tvFace, other.tvFace, other.tvFaceCount)) tvFaceCount = tvFace ? other.tvFaceCount : 0;
+  if (CopyArray(tvFace, other.tvFace, other.tvFaceCount))
+    tvFaceCount = tvFace ? other.tvFaceCount : 0;
   if (CopyArray(vertCol, other.vertCol, other.numCVerts)) numCVerts = vertCol ? other.numCVerts : 0;
-  if (CopyArray(vcFace, other.vcFace, other.vcFaceCount)) vcFaceCount = vcFace ? other.vcFaceCount : 0;
+  if (CopyArray(vcFace, other.vcFace, other.vcFaceCount))
+    vcFaceCount = vcFace ? other.vcFaceCount : 0;
   vertSel = other.vertSel;
   faceSel = other.faceSel;
 }

@@ -1,8 +1,7 @@
-#include "hostsdk/object.h"
-
 #include <new>
 
 #include "call_record.h"
+#include "hostsdk/object.h"
 #include "hostsdk/standin.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "hostsdk/table.h"
 
-#include "allocation.h"
-
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "allocation.h"
 
 int TBSetCount(TableBlock** table, int count, int elementSize) {
   if (!table || count < 0 || elementSize <= 0) return 0;

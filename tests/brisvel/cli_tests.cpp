@@ -2,9 +2,10 @@
 // of the real rollup clicked in order, and where every script window went after each press.
 // These tests run plughost as its own process and open no host window of their own, so that
 // brisvel there finds only plughost's windows.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <regex>
 #include <string>
@@ -78,12 +79,11 @@ TEST_F(BrisvelCommandTest, TheEditorGoesBottomRightOfAPanelAtNegativeCoordinates
   ProgramRun run =
       Run("editor:BRight --panel -1280,-200,-80,700 --editor \"x.ms - MAXScript\" --no-listener");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(run.output,
-            "{\"viewPanel\": [-1280, -200, -80, 700], \"presses\": [{\"button\": " +
-                Id(IDC_EDITOR_BRIGHT) +
-                ", "
-                "\"listener\": null, \"editors\": [{\"title\": \"x.ms - MAXScript\", "
-                "\"rect\": [-680, 250, -80, 700]}]}]}\n");
+  EXPECT_EQ(run.output, "{\"viewPanel\": [-1280, -200, -80, 700], \"presses\": [{\"button\": " +
+                            Id(IDC_EDITOR_BRIGHT) +
+                            ", "
+                            "\"listener\": null, \"editors\": [{\"title\": \"x.ms - MAXScript\", "
+                            "\"rect\": [-680, 250, -80, 700]}]}]}\n");
 }
 
 TEST_F(BrisvelCommandTest, OfTwoEditorsExactlyOneMoves) {

@@ -6,7 +6,6 @@
 #include "brisvel_test.h"
 #include "tile_cases.h"
 
-
 class BrisvelTileTest : public BrisvelTest {
  protected:
   void SetUp() override {

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "host_test.h"
 #include "hostsdk/custom_controls.h"
 #include "hostsdk/image_filter.h"
-#include "host_test.h"
 #include "video_post.h"
 
 namespace {
@@ -17,8 +17,6 @@ struct MessageResult {
   WPARAM wParam;
   INT_PTR result;
 };
-
-
 
 const WPARAM kUnknownCommand = MAKEWPARAM(9999, BN_CLICKED);
 const WPARAM kLeftButton = MK_LBUTTON;
@@ -81,20 +79,22 @@ TEST_F(DialogResultTest, FilterDialogs) {
   ASSERT_TRUE(run.CreateFilter("quillan"));
   ImageFilter* filter = run.Filter();
   dialogs.Then([filter](HWND about) {
-    ExpectResults(about, reinterpret_cast<LPARAM>(filter), {{"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
-                          {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
-                          {"WM_TIMER", WM_TIMER, 1, FALSE},
-                          {"WM_DESTROY", WM_DESTROY, 0, FALSE}});
+    ExpectResults(about, reinterpret_cast<LPARAM>(filter),
+                  {{"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
+                   {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+                   {"WM_TIMER", WM_TIMER, 1, FALSE},
+                   {"WM_DESTROY", WM_DESTROY, 0, FALSE}});
     EndDialog(about, 1);
   });
   run.Filter()->ShowAbout(host.windows.Main());
 
   dialogs.Then([filter](HWND setup) {
     // Once WM_DESTROY has let the filter go, the procedure answers as before WM_INITDIALOG.
-    ExpectResults(setup, reinterpret_cast<LPARAM>(filter), {{"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
-                          {"WM_TIMER", WM_TIMER, 1, FALSE},
-                          {"WM_DESTROY", WM_DESTROY, 0, FALSE},
-                          {"WM_COMMAND before WM_INITDIALOG", WM_COMMAND, kUnknownCommand, FALSE}});
+    ExpectResults(setup, reinterpret_cast<LPARAM>(filter),
+                  {{"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+                   {"WM_TIMER", WM_TIMER, 1, FALSE},
+                   {"WM_DESTROY", WM_DESTROY, 0, FALSE},
+                   {"WM_COMMAND before WM_INITDIALOG", WM_COMMAND, kUnknownCommand, FALSE}});
     EndDialog(setup, 0);
   });
   EXPECT_EQ(run.Filter()->ShowControl(host.windows.Main()), 0);

@@ -3,8 +3,8 @@
 // filter takes a thread's start and end in its stride.
 #include <gtest/gtest.h>
 
-#include "hostsdk/image_filter.h"
 #include "host_test.h"
+#include "hostsdk/image_filter.h"
 
 namespace {
 typedef BOOL(WINAPI* EntryPoint)(HINSTANCE, DWORD, LPVOID);

@@ -131,4 +131,3 @@ TEST(LibraryLoad, TheFilterLoadsAgainAfterItWasUnloaded) {
     EXPECT_TRUE(loader.LoadFile(DefaultPluginFolder() + "\\quillan.flt")) << "load " << load;
   }
 }
-

@@ -59,13 +59,19 @@ Kind KindOf(const DialogControl& control) {
 std::string PluginPath(const char* file) { return DefaultPluginFolder() + "\\" + file; }
 
 const char* const kNotes =
-    "Notes:\nAll previously selected vertices get deselected. Objects must be of editable mesh type.";
+    "Notes:\nAll previously selected vertices get deselected. Objects must be of editable mesh "
+    "type.";
 const char* const kDravickHeading =
     "Split Objects by Material ID\nSelect Objects with multiple material IDs and press     "
     "\"Split Objects\"";
 
 const std::vector<ExpectedDialog> kDialogs = {
-    {"corvane.dlu", 101, 108, 186, "", true,
+    {"corvane.dlu",
+     101,
+     108,
+     186,
+     "",
+     true,
      {{-1, "STATIC", "Select Vertices between different material IDs in the current selection set.",
        7, 7, 94, 23, CENTER},
       {-1, "STATIC", "Select IDs in range:", 10, 40, 63, 8, LEFT},
@@ -78,26 +84,46 @@ const std::vector<ExpectedDialog> kDialogs = {
       {-1, "STATIC", kNotes, 10, 90, 85, 40, LEFT},
       {-1, "STATIC", "#101", 5, 135, 94, 34, BITMAP},
       {1001, "STATIC", "Version", 5, 170, 65, 10, LEFT}}},
-    {"dravick.dlu", 101, 108, 151, "", true,
+    {"dravick.dlu",
+     101,
+     108,
+     151,
+     "",
+     true,
      {{-1, "STATIC", kDravickHeading, 7, 7, 94, 33, CENTER},
       {1002, "BUTTON", "Split Objects", 20, 45, 70, 15, PUSH},
       {1004, "BUTTON", "Keep original objects", 15, 65, 80, 10, AUTOCHECK},
       {-1, "STATIC", "WARNING: There is no UNDO for this operation", 5, 80, 100, 20, CENTER},
       {-1, "STATIC", "#101", 5, 100, 94, 34, BITMAP},
       {1003, "STATIC", "Version", 5, 135, 95, 10, LEFT}}},
-    {"quillan.flt", 101, 183, 102, "About Quillan Filter", false,
+    {"quillan.flt",
+     101,
+     183,
+     102,
+     "About Quillan Filter",
+     false,
      {{5, "STATIC", "#102", 5, 5, 172, 44, BITMAP},
       {-1, "STATIC", "Quillan Filter, Version 0.2", 0, 55, 184, 10, CENTER},
       {-1, "STATIC", "Made by Vornak for the Video Post queue", 0, 66, 184, 11, CENTER},
       {IDOK, "BUTTON", "OK", 69, 82, 50, 14, DEFPUSH}}},
-    {"quillan.flt", 102, 166, 95, "Select a Quillan", false,
+    {"quillan.flt",
+     102,
+     166,
+     95,
+     "Select a Quillan",
+     false,
      {{-1, "STATIC", "Start Color:", 24, 17, 38, 8, RIGHT},
       {1029, "COLORSWATCH", "", 69, 10, 67, 20, CUSTOM},
       {-1, "STATIC", "End Color:", 24, 42, 38, 8, RIGHT},
       {1030, "COLORSWATCH", "", 69, 36, 67, 20, CUSTOM},
       {IDOK, "BUTTON", "OK", 29, 70, 50, 14, DEFPUSH},
       {IDCANCEL, "BUTTON", "Cancel", 86, 70, 50, 14, PUSH}}},
-    {"brisvel.dlu", 101, 108, 204, "", true,
+    {"brisvel.dlu",
+     101,
+     108,
+     204,
+     "",
+     true,
      {{-1, "BUTTON", "Listener", 7, 3, 94, 65, GROUP},
       {1002, "BUTTON", "TLeft", 13, 17, 27, 14, PUSH},
       {1003, "BUTTON", "Top", 41, 17, 26, 14, PUSH},
@@ -121,7 +147,12 @@ const std::vector<ExpectedDialog> kDialogs = {
       {-1, "STATIC", "Vornak plug-ins", 8, 145, 91, 8, CENTER},
       {-1, "STATIC", "#106", 7, 156, 94, 34, BITMAP},
       {-1, "STATIC", "Script windows on tiles", 9, 193, 91, 8, CENTER}}},
-    {"fennock.dlo", 111, 108, 176, "", true,
+    {"fennock.dlo",
+     111,
+     108,
+     176,
+     "",
+     true,
      {{1046, "BUTTON", "Show Bounding Object", 10, 105, 90, 10, AUTOCHECK},
       {1013, "CUSTEDIT", "", 55, 55, 39, 10, CUSTOM},
       {-1, "STATIC", "Edge Length:", 5, 55, 45, 8, LEFT},
@@ -157,7 +188,8 @@ TEST(Resources, DialogTemplatesHoldExactlyTheirControls) {
     EXPECT_EQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontPoints, 8);
     if (expected.child) {
-      EXPECT_EQ(dialog.style & (WS_CHILD | WS_VISIBLE | WS_CAPTION), (DWORD)(WS_CHILD | WS_VISIBLE));
+      EXPECT_EQ(dialog.style & (WS_CHILD | WS_VISIBLE | WS_CAPTION),
+                (DWORD)(WS_CHILD | WS_VISIBLE));
     } else {
       DWORD modal = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
       EXPECT_EQ(dialog.style & modal, modal);
@@ -189,17 +221,28 @@ TEST(Resources, DialogTemplatesHoldExactlyTheirControls) {
 TEST(Resources, StringTablesHoldExactlyTheirTexts) {
   const std::map<std::string, std::map<int, std::string>> kTables = {
       {"corvane.dlu",
-       {{1, "Select Vertices between 2 Matl IDs"}, {2, "Vornak Utility"}, {3, "Vornak Corvane"},
-        {4, "Corvane"}, {5, "V 0.3 - 03.08.1999"}}},
+       {{1, "Select Vertices between 2 Matl IDs"},
+        {2, "Vornak Utility"},
+        {3, "Vornak Corvane"},
+        {4, "Corvane"},
+        {5, "V 0.3 - 03.08.1999"}}},
       {"dravick.dlu",
-       {{1, "Vornak Dravick"}, {2, "Vornak Utility"}, {3, "Vornak Dravick"}, {4, "Dravick"},
+       {{1, "Vornak Dravick"},
+        {2, "Vornak Utility"},
+        {3, "Vornak Dravick"},
+        {4, "Dravick"},
         {5, "V 0.2 - 30.07.1999"}}},
       {"quillan.flt", {{1, "Quillan"}, {2, "Image Filter"}}},
       {"brisvel.dlu",
        {{1, "Brisvel 1.0"}, {2, "Vornak Utility"}, {3, "Brisvel 1.0"}, {4, "Brisvel 1.0"}}},
       {"fennock.dlo",
-       {{3, "Dummy Helper"}, {4, "Dummy"}, {6, "Dummy Helper Change"}, {10, "DummyHelper"},
-        {16, "Vornak Helper objects"}, {18, "Vornak Helpers"}, {19, "V 0.2 - 02.08.1999"}}},
+       {{3, "Dummy Helper"},
+        {4, "Dummy"},
+        {6, "Dummy Helper Change"},
+        {10, "DummyHelper"},
+        {16, "Vornak Helper objects"},
+        {18, "Vornak Helpers"},
+        {19, "V 0.2 - 02.08.1999"}}},
   };
   for (const auto& table : kTables) {
     ResourceFile file(PluginPath(table.first.c_str()));
@@ -212,8 +255,10 @@ TEST(Resources, LogoBitmapsHaveTheirSizesAndDepths) {
     const char* file;
     int id, width, height, bitsPerPixel;
   };
-  const Row rows[] = {{"corvane.dlu", 101, 141, 56, 8}, {"dravick.dlu", 101, 141, 56, 8},
-                      {"fennock.dlo", 119, 141, 56, 8}, {"brisvel.dlu", 106, 141, 56, 8},
+  const Row rows[] = {{"corvane.dlu", 101, 141, 56, 8},
+                      {"dravick.dlu", 101, 141, 56, 8},
+                      {"fennock.dlo", 119, 141, 56, 8},
+                      {"brisvel.dlu", 106, 141, 56, 8},
                       {"quillan.flt", 102, 258, 71, 4}};
   for (const Row& row : rows) {
     ResourceFile file(PluginPath(row.file));
@@ -230,9 +275,11 @@ TEST(Resources, LogoBitmapsHaveTheirSizesAndDepths) {
 }
 
 TEST(Resources, FileVersions) {
-  const std::map<std::string, std::string> kVersions = {
-      {"corvane.dlu", "0.0.0.3"}, {"dravick.dlu", "0.0.0.2"}, {"quillan.flt", "0.0.0.2"},
-      {"brisvel.dlu", "1.0.0.1"}, {"fennock.dlo", "2.5.0.0"}};
+  const std::map<std::string, std::string> kVersions = {{"corvane.dlu", "0.0.0.3"},
+                                                        {"dravick.dlu", "0.0.0.2"},
+                                                        {"quillan.flt", "0.0.0.2"},
+                                                        {"brisvel.dlu", "1.0.0.1"},
+                                                        {"fennock.dlo", "2.5.0.0"}};
   for (const auto& version : kVersions)
     EXPECT_EQ(ResourceFile(PluginPath(version.first.c_str())).FileVersion(), version.second)
         << version.first;

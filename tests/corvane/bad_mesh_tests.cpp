@@ -5,8 +5,8 @@
 
 #include "corvane_fixture.h"
 #include "hostsdk/standin.h"
-#include "resize_failure.h"
 #include "mesh_builders.h"
+#include "resize_failure.h"
 #include "scene_objects.h"
 
 using ::testing::ElementsAre;

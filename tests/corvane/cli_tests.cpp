@@ -81,7 +81,8 @@ TEST(CorvaneCommand, ARefusedSelectWritesNothingAndSaysWhy) {
   const Row rows[] = {
       {quads, "--range 2 2", "fewer than two material IDs in range 2..2"},
       {quads, "--range 5 5", "fewer than two material IDs in range 5..5"},
-      {single, "", "fewer than two material IDs in the mesh of " + single + " (every face has ID 1)"},
+      {single, "",
+       "fewer than two material IDs in the mesh of " + single + " (every face has ID 1)"},
   };
   std::string out = folder.Write("out.obj", "old");
   for (const Row& row : rows) {
@@ -91,7 +92,8 @@ TEST(CorvaneCommand, ARefusedSelectWritesNothingAndSaysWhy) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "plughost: corvane: " + row.message + "\n");
     EXPECT_EQ(ReadTextFile(out), "old");
-    EXPECT_THAT(folder.Names(), ::testing::UnorderedElementsAre("out.obj", "quads.obj", "single.obj"));
+    EXPECT_THAT(folder.Names(),
+                ::testing::UnorderedElementsAre("out.obj", "quads.obj", "single.obj"));
   }
 }
 

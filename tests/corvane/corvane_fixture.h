@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "corvane/resource.h"
 #include "host_test.h"
 #include "hostsdk/mesh.h"
-#include "corvane/resource.h"
 
 const Point3 kWhite(1.0f, 1.0f, 1.0f);
 const Point3 kBlack(0.0f, 0.0f, 0.0f);

@@ -1,7 +1,8 @@
 // plughost dravick: an OBJ file split through the real dravick.dlu into one OBJ file per piece.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include "file_names.h"
 #include "run_program.h"

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dravick/resource.h"
 #include "host_test.h"
 #include "hostsdk/object.h"
-#include "dravick/resource.h"
-
 
 class DravickTest : public HostTest {
  protected:

@@ -78,7 +78,8 @@ TEST_F(DravickPanelTest, CancelAnsweredNoClearsTheRequestAndSplitsTheRest) {
   host.ip.ArmCancelAfterUpdate(2);
   dialogs.Press(IDNO);
   Split();
-  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
+  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}),
+              ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
   EXPECT_EQ(host.recorder.Count("EvalWorldState"), 4);
   EXPECT_EQ(SceneNames().size(), 8u);
   EXPECT_EQ(host.recorder.Count("Delete"), 4);

@@ -190,8 +190,8 @@ TEST_F(DravickSplitTest, EachPieceTakesTheSourcesTransformMaterialAndOffsetInOrd
     expected.insert(expected.end(), calls.begin(), calls.end());
   }
   EXPECT_THAT(Calls({"EvalWorldState", "DebugPrint", "InvalidateGeomCache", "CreateObjectNode",
-                     "GetNodeTM", "SetName", "SetNodeTM", "CenterPivot", "SetMtl", "SetObjOffsetPos",
-                     "SetObjOffsetRot", "SetObjOffsetScale", "assert1"}),
+                     "GetNodeTM", "SetName", "SetNodeTM", "CenterPivot", "SetMtl",
+                     "SetObjOffsetPos", "SetObjOffsetRot", "SetObjOffsetScale", "assert1"}),
               ElementsAreArray(expected));
   EXPECT_EQ(made[0]->GetMtl(), source->GetMtl());
   EXPECT_FALSE(made[0]->Selected()) << "pieces are not selected";

@@ -1,7 +1,8 @@
 #include "rollup_fixture.h"
 
-#include <colordlg.h>
 #include <windows.h>
+
+#include <colordlg.h>
 
 #include "fennock/resource.h"
 #include "hostsdk/custom_controls.h"

@@ -1,12 +1,13 @@
 // plughost scene render, pick, snap and bounds: helpers of the real fennock.dlo seen through the
 // host's viewports from the command line, the pictures read back with the host's PNG reader.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "hostsdk/graphics.h"
-#include "pixel_canvas.h"
 #include "image_file.h"
+#include "pixel_canvas.h"
 #include "run_program.h"
 #include "scene_bytes.h"
 #include "temp_files.h"

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "corvane/resource.h"
 #include "host_test.h"
 #include "mesh_builders.h"
 #include "scene_objects.h"
 #include "ui_input.h"
-#include "corvane/resource.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -80,7 +80,8 @@ TEST_F(BatchTest, CancelAnsweredNoClearsTheRequestAndGoesOn) {
   dialogs.Press(IDNO);
   ClickControl(page, IDC_SELECT);
   EXPECT_THAT(NodesProcessed(), ElementsAre("N1", "N2", "N3", "N4", "N5"));
-  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}), ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
+  EXPECT_THAT(Calls({"MessageBox", "SetCancel"}),
+              ElementsAre(kReallyCancelQuestion, "SetCancel(0)"));
   EXPECT_EQ(Percents().size(), 5u);
 }
 
@@ -160,5 +161,6 @@ TEST_F(BatchTest, NodesAreEvaluatedAtTheScenesTime) {
   host.scene.time = 4800;
   SelectNodes(1);
   ClickControl(page, IDC_SELECT);
-  EXPECT_THAT(Calls({"EvalWorldState"}), ElementsAre("EvalWorldState(node=N1 t=4800 evalHidden=1)"));
+  EXPECT_THAT(Calls({"EvalWorldState"}),
+              ElementsAre("EvalWorldState(node=N1 t=4800 evalHidden=1)"));
 }

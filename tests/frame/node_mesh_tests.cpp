@@ -18,7 +18,8 @@ TEST_F(TriObjectFromNodeTest, AMeshIsReturnedItself) {
   TriObject* tri = TriObjectFromNode(node, 160, isTemporary);
   EXPECT_EQ(tri, node->GetObjectRef());
   EXPECT_EQ(isTemporary, 0);
-  EXPECT_THAT(Calls({"EvalWorldState"}), ElementsAre("EvalWorldState(node=Mesh t=160 evalHidden=1)"));
+  EXPECT_THAT(Calls({"EvalWorldState"}),
+              ElementsAre("EvalWorldState(node=Mesh t=160 evalHidden=1)"));
 }
 
 TEST_F(TriObjectFromNodeTest, AConvertibleObjectGivesANewTemporary) {

@@ -55,8 +55,8 @@ TEST_F(RollupTest, PagesOpenWithTheirTitlesAndVersionLabels) {
     EXPECT_EQ(GetParent(page), host.windows.CommandPanel());
     EXPECT_TRUE(IsWindowVisible(page));
     EXPECT_THAT(Calls({"AddRollupPage"}),
-                ElementsAre("AddRollupPage(template=#" + std::to_string(kRollupDialogId) + " title=" + std::string(row.title) +
-                            " flags=0)"));
+                ElementsAre("AddRollupPage(template=#" + std::to_string(kRollupDialogId) +
+                            " title=" + std::string(row.title) + " flags=0)"));
     ASSERT_EQ(host.windows.Pages().size(), 1u);
     EXPECT_EQ(host.windows.Pages()[0].title, row.title) << "the title the host keeps";
     if (row.version[0])

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   volatile float sink = 0.0f;
-  for (size_t i = 0; i < mesh.corners.size(); i++) sink = sink + mesh.positions[mesh.corners[i] * 3];
+  for (size_t i = 0; i < mesh.corners.size(); i++)
+    sink = sink + mesh.positions[mesh.corners[i] * 3];
   for (size_t i = 0; i < mesh.textureCorners.size(); i++)
     sink = sink + mesh.textureCoords[mesh.textureCorners[i] * 3];
   for (uint16_t id : mesh.materialIds) sink = sink + (float)mesh.materialNames.at(id).size();

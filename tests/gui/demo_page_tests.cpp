@@ -1,8 +1,9 @@
 // plughost demo's page: every picture it shows is there and is a PNG file, every picture the
 // demo wrote is on it, and its links lead to files that are there.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <regex>
 #include <set>

@@ -1,9 +1,10 @@
 // plughost gui as a user meets it: started on a scene file as a process of its own, its windows
 // found by class and title, and driven with the mouse messages and menu commands a user's clicks
 // send. These tests open no host window of their own, so that the windows found are plughost's.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 

@@ -1,9 +1,10 @@
 // What every plughost command follows, through plughost itself: --help and -h, the exit codes
 // with their one line on standard error, reserved device names, --json that names another file
 // of the same command, outputs that cannot be written, and the files left behind (none).
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <string>

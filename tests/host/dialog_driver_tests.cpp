@@ -9,7 +9,8 @@ using ::testing::ElementsAre;
 class DialogDriverTest : public HostTest {
  protected:
   int AskQuestion() {
-    return MessageBoxA(host.windows.Main(), "Really Cancel", "Question", MB_YESNO | MB_ICONQUESTION);
+    return MessageBoxA(host.windows.Main(), "Really Cancel", "Question",
+                       MB_YESNO | MB_ICONQUESTION);
   }
 };
 
@@ -18,8 +19,7 @@ TEST_F(DialogDriverTest, AnswersAndRecordsMessageBoxes) {
   dialogs.Press(IDNO);
   EXPECT_EQ(AskQuestion(), IDYES);
   EXPECT_EQ(AskQuestion(), IDNO);
-  EXPECT_THAT(Calls({"MessageBox"}),
-              ElementsAre(kReallyCancelQuestion, kReallyCancelQuestion));
+  EXPECT_THAT(Calls({"MessageBox"}), ElementsAre(kReallyCancelQuestion, kReallyCancelQuestion));
 }
 
 TEST_F(DialogDriverTest, AnUnexpectedBoxIsAnsweredNo) {

@@ -1,8 +1,9 @@
 // What plughost's mesh and image commands say about input files they cannot take, and that the
 // program may use all the memory a 32-bit process can have.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <random>

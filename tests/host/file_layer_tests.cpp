@@ -1,8 +1,9 @@
 // The host's file layer: reserved device names, one file under two names, and staged outputs
 // that appear together or not at all.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 

@@ -1,13 +1,13 @@
 // The host's image files: PNG and PAM written and read back, the frame files of plughost quillan,
 // and the messages for files that cannot be read.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <windows.h>
 
 #include "file_names.h"
 #include "image_file.h"
@@ -130,8 +130,8 @@ TEST(ImageFile, UnreadableFilesAreNamedInTheMessage) {
   Image16 image;
   std::string error;
   EXPECT_FALSE(ReadPng16(folder.File("missing.png"), image, error));
-  EXPECT_EQ(error,
-            "cannot open " + folder.File("missing.png") + ": " + SystemReason(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(error, "cannot open " + folder.File("missing.png") + ": " +
+                       SystemReason(ERROR_FILE_NOT_FOUND));
   std::string text = folder.Write("text.png", "not a picture");
   EXPECT_FALSE(ReadPng16(text, image, error));
   EXPECT_EQ(error, "cannot read " + text + " as a PNG (not a PNG file)");

@@ -1,8 +1,9 @@
 // Plug-in isolation: every library is checked in a child process before the host loads it, and
 // what the checks found is kept in a cache that a damaged file cannot talk round.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>

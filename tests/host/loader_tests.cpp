@@ -72,8 +72,7 @@ TEST(PlughostList, BadUsageAndAMissingFolderExitTwoWithOneLineOnStandardError) {
       {"plughost.exe list --plugins", "plughost: list: --plugins needs a folder\n"},
       {"plughost.exe list --plugins C:\\no\\such\\folder",
        "plughost: list: C:\\no\\such\\folder: no such folder\n"},
-      {"plughost.exe list --plugins plughost.exe",
-       "plughost: list: plughost.exe: not a folder\n"},
+      {"plughost.exe list --plugins plughost.exe", "plughost: list: plughost.exe: not a folder\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.commandLine);

@@ -1,4 +1,6 @@
 // The host's OBJ files: the SDK mesh read from a file and written back, bit for bit.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <random>
-
-#include <windows.h>
 
 #include "file_names.h"
 #include "mesh_builders.h"
@@ -111,8 +111,8 @@ TEST(ObjFile, RefusalsNameTheFileAndTheLine) {
   EXPECT_FALSE(ReadObjFile(empty, obj, error));
   EXPECT_EQ(error, "no faces in " + empty);
   EXPECT_FALSE(ReadObjFile(folder.File("missing.obj"), obj, error));
-  EXPECT_EQ(error,
-            "cannot open " + folder.File("missing.obj") + ": " + SystemReason(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(error, "cannot open " + folder.File("missing.obj") + ": " +
+                       SystemReason(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(ReadObjFile(folder.Path(), obj, error)) << "a folder is no file";
   EXPECT_THAT(error, StartsWith("cannot "));
 }

@@ -38,8 +38,11 @@ TEST(BorderPass, MarksTheVerticesAndFacesWhereIdsMeet) {
   const CorvaneIdRange all = {0, 99};
   const Row rows[] = {
       {"two triangles sharing the edge 1-2", {{{0, 1, 2}, 0}, {{2, 1, 3}, 1}}, all, {1, 2}, {1}},
-      {"the same, reversed: the first face seen keeps its ID", {{{2, 1, 3}, 1}, {{0, 1, 2}, 0}},
-       all, {1, 2}, {1}},
+      {"the same, reversed: the first face seen keeps its ID",
+       {{{2, 1, 3}, 1}, {{0, 1, 2}, 0}},
+       all,
+       {1, 2},
+       {1}},
       {"one ID", {{{0, 1, 2}, 4}, {{2, 1, 3}, 4}}, all, {}, {}},
       {"faces outside the range take no part", {{{0, 1, 2}, 0}, {{2, 1, 3}, 150}}, all, {}, {}},
       {"a range of IDs 1 to 4", {{{0, 1, 2}, 0}, {{2, 1, 3}, 1}}, {1, 4}, {}, {}},
@@ -108,7 +111,7 @@ TEST(Tiles, EveryButtonOnEveryPanel) {
       const BrisvelTile* tile = BrisvelTileOfButton(button, window);
       ASSERT_NE(tile, nullptr) << button;
       EXPECT_EQ(window, button == row.listenerButton ? BrisvelScriptWindow::kListener
-                                                      : BrisvelScriptWindow::kEditor);
+                                                     : BrisvelScriptWindow::kEditor);
       BrisvelRect reference = {(int)row.panel[0], (int)row.panel[1], (int)row.panel[2],
                                (int)row.panel[3]};
       BrisvelPlacement placement;

@@ -14,9 +14,13 @@ typedef DravickSplitPlan<Face, TVFace, Point3> Plan;
 
 Plan::Source SourceOf(const Mesh& mesh) {
   bool textured = mesh.getNumTVFaces() > 0;
-  return {mesh.numFaces,  mesh.faces,    mesh.numVerts,
-          mesh.verts,     textured ? mesh.numTVerts : 0,
-          textured ? mesh.tVerts : nullptr, textured ? mesh.tvFace : nullptr};
+  return {mesh.numFaces,
+          mesh.faces,
+          mesh.numVerts,
+          mesh.verts,
+          textured ? mesh.numTVerts : 0,
+          textured ? mesh.tVerts : nullptr,
+          textured ? mesh.tvFace : nullptr};
 }
 }  // namespace
 

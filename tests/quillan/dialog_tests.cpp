@@ -1,15 +1,14 @@
 // The set-up dialog and the About box under Wine, answered as a user would answer them.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <colordlg.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "quillan_fixture.h"
 #include "quillan/resource.h"
+#include "quillan_fixture.h"
 
 using ::testing::ElementsAre;
 
@@ -43,14 +42,14 @@ TEST_F(QuillanDialogTest, OkWithoutTouchingTheSwatchesRequantisesTheColors) {
   EXPECT_EQ(run.SaveConfigure(),
             QuillanBlock(0xDEADBEEF, {255, 0x12FF, 65535, 7}, {0x00FF, 0xFFFF, 0x80FF, 9}))
       << "0 becomes 255, 0x1234 becomes 0x12FF, 65535 stays; reserved and alphas untouched";
-  EXPECT_THAT(host.recorder.Lines(),
-              ElementsAre("InitCustomControls(quillan.flt)", "CenterWindow(window=0 parent=window)",
-                          "GetIColorSwatch(id=" + Id(IDC_START_COLOR) +
-                              " colour=0xff1200 name=Quillan Start)",
-                          "GetIColorSwatch(id=" + Id(IDC_END_COLOR) +
-                              " colour=0x80ff00 name=Quillan End)",
-                          "ReleaseIColorSwatch(id=" + Id(IDC_START_COLOR) + ")",
-                          "ReleaseIColorSwatch(id=" + Id(IDC_END_COLOR) + ")"));
+  EXPECT_THAT(
+      host.recorder.Lines(),
+      ElementsAre(
+          "InitCustomControls(quillan.flt)", "CenterWindow(window=0 parent=window)",
+          "GetIColorSwatch(id=" + Id(IDC_START_COLOR) + " colour=0xff1200 name=Quillan Start)",
+          "GetIColorSwatch(id=" + Id(IDC_END_COLOR) + " colour=0x80ff00 name=Quillan End)",
+          "ReleaseIColorSwatch(id=" + Id(IDC_START_COLOR) + ")",
+          "ReleaseIColorSwatch(id=" + Id(IDC_END_COLOR) + ")"));
 }
 
 TEST_F(QuillanDialogTest, CancelChangesNothingAndTheDialogOpensAgain) {

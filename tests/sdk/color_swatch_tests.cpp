@@ -1,11 +1,10 @@
 // The colour swatch in a real dialog: binding, setting, and the system colour picker that a
 // click opens, driven as a user would drive it.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <colordlg.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -17,7 +17,8 @@ TEST(Face, RecordLayoutAndMaterialId) {
   EXPECT_EQ(face.flags, (4095u << 16) | EDGE_A | EDGE_C);
   face.setMatID(65535);
   EXPECT_EQ(face.getMatID(), 65535);
-  EXPECT_EQ(face.getEdgeVisFlags(), EDGE_A | EDGE_C) << "the material ID leaves the edge bits alone";
+  EXPECT_EQ(face.getEdgeVisFlags(), EDGE_A | EDGE_C)
+      << "the material ID leaves the edge bits alone";
   EXPECT_EQ(face.smGroup, 0x80000001u);
 }
 
@@ -109,8 +110,8 @@ TEST(Mesh, CopiesAreDeep) {
 
 TEST(Mesh, NormalsSkipFacesWithIndicesPastTheVertices) {
   HostCallRecorder recorder;
-  Mesh mesh(MakeMesh({Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0)},
-                     {{0, 1, 2, 0}, {0, 1, 99, 0}}));
+  Mesh mesh(
+      MakeMesh({Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0)}, {{0, 1, 2, 0}, {0, 1, 99, 0}}));
   mesh.buildNormals();
   EXPECT_EQ(mesh.getFaceNormal(0), Point3(0.0f, 0.0f, 1.0f));
   EXPECT_EQ(mesh.getFaceNormal(1), Point3());

@@ -37,8 +37,8 @@ Mesh ScatteredMesh(int vertexCount, int faceCount, const std::vector<MtlID>& ids
   std::vector<TestFace> faces;
   std::vector<TVFace> textureFaces;
   for (int f = 0; f < faceCount; f++) {
-    faces.push_back({next(vertexCount), next(vertexCount), next(vertexCount),
-                     ids[next((unsigned)ids.size())]});
+    faces.push_back(
+        {next(vertexCount), next(vertexCount), next(vertexCount), ids[next((unsigned)ids.size())]});
     textureFaces.push_back(
         TVFace(next(textureVertexCount), next(textureVertexCount), next(textureVertexCount)));
   }

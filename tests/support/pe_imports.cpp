@@ -54,8 +54,8 @@ std::vector<std::string> ImportedLibraries(const std::string& path) {
   if (!file.Read(dos.e_lfanew, nt) || nt.Signature != IMAGE_NT_SIGNATURE ||
       nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
     return names;
-  size_t sectionTable =
-      dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
+  size_t sectionTable = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                        nt.FileHeader.SizeOfOptionalHeader;
   int sectionCount = nt.FileHeader.NumberOfSections;
   DWORD importRva = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
   size_t at = OffsetOf(file, sectionTable, sectionCount, importRva);

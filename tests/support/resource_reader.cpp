@@ -72,7 +72,7 @@ class TemplateCursor {
 
 std::string ClassName(const std::string& raw) {
   static const std::map<std::string, std::string> kOrdinals = {
-      {"#128", "BUTTON"}, {"#129", "EDIT"},      {"#130", "STATIC"},
+      {"#128", "BUTTON"},  {"#129", "EDIT"},      {"#130", "STATIC"},
       {"#131", "LISTBOX"}, {"#132", "SCROLLBAR"}, {"#133", "COMBOBOX"}};
   auto ordinal = kOrdinals.find(raw);
   if (ordinal != kOrdinals.end()) return ordinal->second;
@@ -109,8 +109,8 @@ bool ResourceFile::ReadDialog(int id, DialogTemplate& dialog) const {
   if (!module || !ResourceBytes(module, RT_DIALOG, id, data, size)) return false;
   TemplateCursor cursor(data, size);
   if (cursor.Word() != 1 || cursor.Word() != 0xFFFF) return false;  // only DIALOGEX templates
-  cursor.Dword();                                                    // help id
-  cursor.Dword();                                                    // extended style
+  cursor.Dword();                                                   // help id
+  cursor.Dword();                                                   // extended style
   dialog.style = cursor.Dword();
   int controlCount = cursor.Word();
   dialog.x = cursor.Short();

@@ -10,7 +10,8 @@
 #include "types.h"
 
 // Sent to the control's parent dialog. wParam: MAKEWPARAM(control id, 1 while the user drags);
-// lParam: the control's own interface (an ISpinnerControl* or IColorSwatch*), valid during the send.
+// lParam: the control's own interface (an ISpinnerControl* or IColorSwatch*), valid during the
+// send.
 const UINT CC_SPINNER_CHANGE = WM_USER + 600;  // 1624
 const UINT CC_COLOR_CHANGE = WM_USER + 603;    // 1627
 
@@ -36,7 +37,7 @@ class ISpinnerControl {
   virtual void SetScale(float valuePerStep) = 0;  // change per arrow click and per drag pixel
   virtual void SetValue(int value, int notify) = 0;
   virtual void SetValue(float value, int notify) = 0;
-  virtual int GetIVal() = 0;    // rounded to the nearest integer
+  virtual int GetIVal() = 0;  // rounded to the nearest integer
   virtual float GetFVal() = 0;
   virtual void LinkToEdit(HWND edit, EditSpinnerType type) = 0;
   virtual HWND GetHwnd() = 0;

@@ -1,5 +1,6 @@
 // Points, rotations, scales, transforms and boxes.
-// Small value operations are inline; matrix products, inverses and box transforms live in hostsdk.dll.
+// Small value operations are inline; matrix products, inverses and box transforms live in
+// hostsdk.dll.
 #pragma once
 
 #include "export.h"
@@ -18,9 +19,24 @@ class Point3 {
   Point3 operator-(const Point3& p) const { return Point3(x - p.x, y - p.y, z - p.z); }
   Point3 operator*(float f) const { return Point3(x * f, y * f, z * f); }
   Point3 operator/(float f) const { return Point3(x / f, y / f, z / f); }
-  Point3& operator+=(const Point3& p) { x += p.x; y += p.y; z += p.z; return *this; }
-  Point3& operator-=(const Point3& p) { x -= p.x; y -= p.y; z -= p.z; return *this; }
-  Point3& operator*=(float f) { x *= f; y *= f; z *= f; return *this; }
+  Point3& operator+=(const Point3& p) {
+    x += p.x;
+    y += p.y;
+    z += p.z;
+    return *this;
+  }
+  Point3& operator-=(const Point3& p) {
+    x -= p.x;
+    y -= p.y;
+    z -= p.z;
+    return *this;
+  }
+  Point3& operator*=(float f) {
+    x *= f;
+    y *= f;
+    z *= f;
+    return *this;
+  }
   bool operator==(const Point3& p) const { return x == p.x && y == p.y && z == p.z; }
   bool operator!=(const Point3& p) const { return !(*this == p); }
 };
@@ -76,13 +92,13 @@ class ScaleValue {
 // An affine transform: three axis rows and a translation row; points are row vectors (p * M).
 class HOSTSDK_API Matrix3 {
  public:
-  Matrix3();                  // identity
+  Matrix3();                   // identity
   explicit Matrix3(int init);  // identity when init is non-zero, else all zero
   Matrix3(const Point3& row0, const Point3& row1, const Point3& row2, const Point3& row3);
 
   void IdentityMatrix();
   void Zero();
-  Point3 GetRow(int i) const;          // i in 0..3
+  Point3 GetRow(int i) const;           // i in 0..3
   void SetRow(int i, const Point3& p);  // i in 0..3
   Point3 GetTrans() const { return rows[3]; }
   void SetTrans(const Point3& p) { rows[3] = p; }

@@ -75,17 +75,17 @@ class HOSTSDK_API ImageFilter {
     }
     return LerpWide(a, b, l);
   }
-  virtual DWORD EvaluateConfigure();          // 0: no configuration block
-  virtual BOOL LoadConfigure(void* block);    // FALSE
-  virtual BOOL SaveConfigure(void* block);    // FALSE
+  virtual DWORD EvaluateConfigure();                                 // 0: no configuration block
+  virtual BOOL LoadConfigure(void* block);                           // FALSE
+  virtual BOOL SaveConfigure(void* block);                           // FALSE
   virtual BOOL CreatePreview(HWND hParent, Bitmap** map, int type);  // FALSE
-  virtual DWORD ChannelsRequired();           // 0: colour and alpha only
-  virtual HWND DlgHandle();                   // null
-  virtual void MakeDlgInteractive(HWND hWnd);  // nothing
-  virtual BOOL IsInteractive();               // FALSE
-  virtual void* CreateNode();                 // null
-  virtual void* Node();                       // null
-  virtual void FilterUpdate();                // nothing
+  virtual DWORD ChannelsRequired();                                  // 0: colour and alpha only
+  virtual HWND DlgHandle();                                          // null
+  virtual void MakeDlgInteractive(HWND hWnd);                        // nothing
+  virtual BOOL IsInteractive();                                      // FALSE
+  virtual void* CreateNode();                                        // null
+  virtual void* Node();                                              // null
+  virtual void FilterUpdate();                                       // nothing
 
  protected:
   // Lerp for values outside the channel range: the 64-bit product.

@@ -34,7 +34,8 @@ class Interface {
   // returns; the worker reports with ProgressUpdate and polls GetCancel.
   virtual BOOL ProgressStart(const char* title, BOOL showBar, LPTHREAD_START_ROUTINE worker,
                              LPVOID arg) = 0;
-  virtual void ProgressUpdate(int percent, BOOL showPercent = TRUE, const char* title = nullptr) = 0;
+  virtual void ProgressUpdate(int percent, BOOL showPercent = TRUE,
+                              const char* title = nullptr) = 0;
   virtual void ProgressEnd() = 0;
   virtual BOOL GetCancel() = 0;
   virtual void SetCancel(BOOL cancel) = 0;

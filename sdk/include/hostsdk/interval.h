@@ -9,8 +9,14 @@ class Interval {
   Interval(TimeValue s, TimeValue e) : start(s), end(e) {}
   TimeValue Start() const { return start; }
   TimeValue End() const { return end; }
-  void Set(TimeValue s, TimeValue e) { start = s; end = e; }
-  void SetInfinite() { start = TIME_NegInfinity; end = TIME_PosInfinity; }
+  void Set(TimeValue s, TimeValue e) {
+    start = s;
+    end = e;
+  }
+  void SetInfinite() {
+    start = TIME_NegInfinity;
+    end = TIME_PosInfinity;
+  }
   bool operator==(const Interval& other) const { return start == other.start && end == other.end; }
 
  private:

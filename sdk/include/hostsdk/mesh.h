@@ -30,14 +30,20 @@ class Face {
   DWORD flags;
 
   Face() : v{0, 0, 0}, smGroup(0), flags(EDGE_ALL) {}
-  void setVerts(DWORD a, DWORD b, DWORD c) { v[0] = a; v[1] = b; v[2] = c; }
+  void setVerts(DWORD a, DWORD b, DWORD c) {
+    v[0] = a;
+    v[1] = b;
+    v[2] = c;
+  }
   DWORD getVert(int corner) const { return v[corner]; }
   void setSmGroup(DWORD groups) { smGroup = groups; }
   MtlID getMatID() const { return (MtlID)((flags >> FACE_MATID_SHIFT) & FACE_MATID_MASK); }
   void setMatID(MtlID id) {
     flags = (flags & ~(FACE_MATID_MASK << FACE_MATID_SHIFT)) | ((DWORD)id << FACE_MATID_SHIFT);
   }
-  void setEdgeVisFlags(DWORD visibleEdges) { flags = (flags & ~EDGE_ALL) | (visibleEdges & EDGE_ALL); }
+  void setEdgeVisFlags(DWORD visibleEdges) {
+    flags = (flags & ~EDGE_ALL) | (visibleEdges & EDGE_ALL);
+  }
   DWORD getEdgeVisFlags() const { return flags & EDGE_ALL; }
 };
 static_assert(sizeof(Face) == 20, "the face record is 20 bytes");
@@ -48,7 +54,11 @@ class TVFace {
   DWORD t[3];
   TVFace() : t{0, 0, 0} {}
   TVFace(DWORD a, DWORD b, DWORD c) : t{a, b, c} {}
-  void setTVerts(DWORD a, DWORD b, DWORD c) { t[0] = a; t[1] = b; t[2] = c; }
+  void setTVerts(DWORD a, DWORD b, DWORD c) {
+    t[0] = a;
+    t[1] = b;
+    t[2] = c;
+  }
   DWORD getTVert(int corner) const { return t[corner]; }
 };
 static_assert(sizeof(TVFace) == 12, "the texture face record is 12 bytes");

@@ -46,7 +46,7 @@ class HOSTSDK_API Animatable {
   virtual Class_ID ClassID();          // Class_ID(0, 0)
   virtual SClass_ID SuperClassID();    // 0
   virtual ~Animatable();
-  virtual void DeleteThis();  // delete this
+  virtual void DeleteThis();                                                   // delete this
   virtual void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev);  // nothing
   virtual void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next);    // nothing
 };
@@ -55,7 +55,8 @@ class HOSTSDK_API ReferenceMaker : public Animatable {
  public:
   virtual IOResult Save(ISave* isave);  // IO_OK, writes nothing
   virtual IOResult Load(ILoad* iload);  // IO_OK, reads nothing
-  virtual RefResult NotifyRefChanged(Interval changeInterval, RefTargetHandle target, PartID& partId,
+  virtual RefResult NotifyRefChanged(Interval changeInterval, RefTargetHandle target,
+                                     PartID& partId,
                                      RefMessage message);  // REF_SUCCEED
 };
 
@@ -78,25 +79,26 @@ class RemapDir {
 class HOSTSDK_API BaseObject : public ReferenceTarget {
  public:
   virtual int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p,
-                      ViewExp* vpt);                         // 0
-  virtual void SetExtendedDisplay(int flags);               // nothing
+                      ViewExp* vpt);                                        // 0
+  virtual void SetExtendedDisplay(int flags);                               // nothing
   virtual int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags);  // 0
-  virtual void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt);  // nothing
+  virtual void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p,
+                    ViewExp* vpt);                                                    // nothing
   virtual void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box);  // empty box
   virtual void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box);  // empty box
-  virtual CreateMouseCallBack* GetCreateMouseCallBack();  // null
+  virtual CreateMouseCallBack* GetCreateMouseCallBack();                              // null
 };
 
 class HOSTSDK_API Object : public BaseObject {
  public:
-  virtual int IsRenderable();                  // 1
-  virtual void InitNodeName(CStr& s);          // "Object"
-  virtual int UsesWireColor();                 // TRUE
-  virtual int DoOwnSelectHilite();             // 0
+  virtual int IsRenderable();                                             // 1
+  virtual void InitNodeName(CStr& s);                                     // "Object"
+  virtual int UsesWireColor();                                            // TRUE
+  virtual int DoOwnSelectHilite();                                        // 0
   virtual BOOL NormalAlignVector(TimeValue t, Point3& pt, Point3& norm);  // FALSE
-  virtual ObjectState Eval(TimeValue t);       // the object itself
-  virtual int CanConvertToType(Class_ID type);  // 0
-  virtual Object* ConvertToType(TimeValue t, Class_ID type);  // null
+  virtual ObjectState Eval(TimeValue t);                                  // the object itself
+  virtual int CanConvertToType(Class_ID type);                            // 0
+  virtual Object* ConvertToType(TimeValue t, Class_ID type);              // null
   // Sets the validity of one channel (TOPO_CHAN_NUM ...). The stand-in host records the call.
   virtual void UpdateValidity(int channel, Interval valid);
 };
@@ -126,12 +128,12 @@ class HOSTSDK_API TriObject : public GeomObject {
 
   TriObject();
   ~TriObject() override;
-  void GetClassName(CStr& s) override;  // "TriObject"
-  Class_ID ClassID() override;          // triObjectClassID
+  void GetClassName(CStr& s) override;              // "TriObject"
+  Class_ID ClassID() override;                      // triObjectClassID
   RefTargetHandle Clone(RemapDir& remap) override;  // a new TriObject with a copy of the mesh
   int CanConvertToType(Class_ID type) override;     // 1 for triObjectClassID
   Object* ConvertToType(TimeValue t, Class_ID type) override;  // this for triObjectClassID
-  void InitNodeName(CStr& s) override;  // "Mesh"
+  void InitNodeName(CStr& s) override;                         // "Mesh"
 };
 
 // A new, empty triangle-mesh object, owned by the caller (released with DeleteThis), or null.

@@ -11,7 +11,8 @@ struct TableBlock {
 
 // Sets the table to count elements of elementSize bytes. Elements below the old count keep their
 // bytes, new elements are zero. *table may be null (a new table). Returns non-zero on success; on
-// a negative count, a non-positive element size or no memory, returns 0 and leaves *table as it was.
+// a negative count, a non-positive element size or no memory, returns 0 and leaves *table as it
+// was.
 HOSTSDK_API int TBSetCount(TableBlock** table, int count, int elementSize);
 
 // Frees a block the SDK allocated (a table, or memory of another SDK call that says so) and sets

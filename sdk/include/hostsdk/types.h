@@ -1,9 +1,8 @@
 // Basic host types: time, class identities, reference messages and part masks, result codes.
 #pragma once
 
-#include "system_types.h"
-
 #include "export.h"
+#include "system_types.h"
 
 // Scene time in the host's time unit (ticks).
 typedef int TimeValue;
