@@ -21,8 +21,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-std::string Id(int buttonId) { return std::to_string(buttonId); }
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Every value of `key` in the report, in order, as its text ("[l, t, r, b]", "1002", "null").
@@ -66,10 +64,10 @@ TEST_F(BrisvelCommandTest, TheListenerGoesTopLeftThenTopRightOfANarrowPanel) {
   const std::string expected =
       "{\"viewPanel\": [0, 0, 101, 80], \"presses\": ["
       "{\"button\": " +
-      Id(IDC_LISTENER_TLEFT) +
+      IdText(IDC_LISTENER_TLEFT) +
       ", \"listener\": [0, 0, 50, 40], \"editors\": []}, "
       "{\"button\": " +
-      Id(IDC_LISTENER_TRIGHT) + ", \"listener\": [50, 0, 100, 40], \"editors\": []}]}\n";
+      IdText(IDC_LISTENER_TRIGHT) + ", \"listener\": [50, 0, 100, 40], \"editors\": []}]}\n";
   EXPECT_EQ(run.output, expected);
   EXPECT_EQ(ReadTextFile(report), expected);
   EXPECT_EQ(run.errors, "");
@@ -80,7 +78,7 @@ TEST_F(BrisvelCommandTest, TheEditorGoesBottomRightOfAPanelAtNegativeCoordinates
       Run("editor:BRight --panel -1280,-200,-80,700 --editor \"x.ms - MAXScript\" --no-listener");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.output, "{\"viewPanel\": [-1280, -200, -80, 700], \"presses\": [{\"button\": " +
-                            Id(IDC_EDITOR_BRIGHT) +
+                            IdText(IDC_EDITOR_BRIGHT) +
                             ", "
                             "\"listener\": null, \"editors\": [{\"title\": \"x.ms - MAXScript\", "
                             "\"rect\": [-680, 250, -80, 700]}]}]}\n");
@@ -109,11 +107,12 @@ TEST_F(BrisvelCommandTest, AnEditorTitledInLowerCaseIsNotMoved) {
 }
 
 TEST_F(BrisvelCommandTest, PressesAreButtonIdsOrGroupsInAnyCaseWithTheExactLabel) {
-  ProgramRun run = Run("LISTENER:MAX " + Id(IDC_EDITOR_MAX) +
+  ProgramRun run = Run("LISTENER:MAX " + IdText(IDC_EDITOR_MAX) +
                        " Editor:TLeft --panel 10,10,410,310 --editor \"e.ms - MAXScript\"");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_THAT(Values(run.output, "button"),
-              ElementsAre(Id(IDC_LISTENER_MAX), Id(IDC_EDITOR_MAX), Id(IDC_EDITOR_TLEFT)));
+  EXPECT_THAT(
+      Values(run.output, "button"),
+      ElementsAre(IdText(IDC_LISTENER_MAX), IdText(IDC_EDITOR_MAX), IdText(IDC_EDITOR_TLEFT)));
   EXPECT_THAT(Values(run.output, "listener"),
               ElementsAre("[10, 10, 410, 310]", "[10, 10, 410, 310]", "[10, 10, 410, 310]"));
   std::vector<std::string> rects = EditorRects(run.output);
@@ -172,9 +171,9 @@ TEST_F(BrisvelCommandTest, BadUsageExitsWithTwoAndOneLine) {
                               "view:TLeft",
                               "TLeft",
                               "listener:",
-                              Id(IDC_LISTENER_TRIGHT + 1),  // in the gap of the ids
-                              Id(IDC_EDITOR_BRIGHT + 1),
-                              Id(IDC_LISTENER_TLEFT - 1),
+                              IdText(IDC_LISTENER_TRIGHT + 1),  // in the gap of the ids
+                              IdText(IDC_EDITOR_BRIGHT + 1),
+                              IdText(IDC_LISTENER_TLEFT - 1),
                               "editor:MAX --panel 1,2,3",
                               "editor:MAX --panel 1,2,3,4,5",
                               "editor:MAX --panel a,b,c,d",

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "fennock/resource.h"
 #include "rollup_fixture.h"
 #include "run_program.h"
 #include "temp_files.h"
@@ -42,8 +43,8 @@ TEST_F(CreateDummyCliTest, ATenPixelDragAtZoomOneMakesAnEdgeOfTheFloatProduct) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string edge = FloatText(EdgeOfDrag(10));
   EXPECT_EQ(edge, "14.0999994");
-  EXPECT_EQ(run.output,
-            "Dummy01  position 0 0 0  edgeLength " + edge + "  spinner 1031 " + edge + "\n");
+  EXPECT_EQ(run.output, "Dummy01  position 0 0 0  edgeLength " + edge + "  spinner " +
+                            IdText(IDC_EDGE_LENGTH_SPINNER) + " " + edge + "\n");
   std::string dump = Dump();
   EXPECT_THAT(dump, HasSubstr("node \"Dummy01\"  class DummyHelper"));
   EXPECT_THAT(dump, HasSubstr("position 0 0 0"));
@@ -58,8 +59,9 @@ TEST_F(CreateDummyCliTest, TheSecondDummyStartsFromTheDefaultsTheRollupSet) {
       "--sphere --no-box --no-tripod --axis 5 --pick-color 255,0,0 --size 200x200 "
       "--drag 100,100 120,100 --drag 50,50 60,60");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_THAT(run.output, StartsWith("Dummy01  position 0 0 0  edgeLength " +
-                                     FloatText(EdgeOfDrag(20)) + "  spinner 1031 "));
+  EXPECT_THAT(run.output,
+              StartsWith("Dummy01  position 0 0 0  edgeLength " + FloatText(EdgeOfDrag(20)) +
+                         "  spinner " + IdText(IDC_EDGE_LENGTH_SPINNER) + " "));
   EXPECT_THAT(run.output, HasSubstr("\nDummy02  position -50 50 0  edgeLength "));
   std::string dump = Dump();
   size_t second = dump.find("node \"Dummy02\"");

@@ -84,9 +84,10 @@ TEST_F(DummyCreationTest, TheRollupAndTheViewportsFollowTheDrag) {
   ASSERT_NE(host.createMode.NodeInCreation(), nullptr);
   host.recorder.Clear();
   MoveMouseIn(top, 105, 100, true);
-  EXPECT_THAT(
-      Calls({"Spinner.SetValue", "NotifyDependents", "RedrawViews"}),
-      ElementsAre("Spinner.SetValue(id=1031 value=7.05 notify=1)", kNotifyChange, kRedrawViews));
+  EXPECT_THAT(Calls({"Spinner.SetValue", "NotifyDependents", "RedrawViews"}),
+              ElementsAre("Spinner.SetValue(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) +
+                              " value=7.05 notify=1)",
+                          kNotifyChange, kRedrawViews));
   EXPECT_EQ(Waiting().edgeLength, EdgeOfDrag(5));
   EXPECT_EQ(ControlText(rollup, IDC_EDGE_LENGTH_EDIT), "7.05");
   const uint32_t grey = PackColor(Point3(0.5f, 0.5f, 0.5f));

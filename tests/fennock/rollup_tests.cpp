@@ -44,15 +44,26 @@ TEST_F(DummyHelperRollupTest, OpeningFillsEveryControlFromTheObject) {
   EXPECT_THAT(
       host.recorder.Lines(),
       ElementsAre(
-          "AddRollupPage(template=#111 title=Dummy Helper flags=0)", "GetISpinner(id=1031)",
-          "Spinner.SetLimits(id=1031 min=0 max=1000000 limitCurrent=0)",
-          "Spinner.SetScale(id=1031 scale=1)", "Spinner.SetValue(id=1031 value=12.5 notify=0)",
-          "Spinner.LinkToEdit(id=1031 edit=1013 type=2)", "ReleaseISpinner(id=1031)",
-          "GetISpinner(id=1032)", "Spinner.SetLimits(id=1032 min=0 max=1000000 limitCurrent=0)",
-          "Spinner.SetScale(id=1032 scale=1)", "Spinner.SetValue(id=1032 value=7.5 notify=0)",
-          "Spinner.LinkToEdit(id=1032 edit=1014 type=2)", "ReleaseISpinner(id=1032)",
-          "GetIColorSwatch(id=1057 colour=0x007fff name=New Bounding Object Color)",
-          "ReleaseIColorSwatch(id=1057)", "RegisterDlgWnd(window)"))
+          "AddRollupPage(template=#" + IdText(IDD_DUMMY_PARAMS) + " title=Dummy Helper flags=0)",
+          "GetISpinner(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) + ")",
+          "Spinner.SetLimits(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) +
+              " min=0 max=1000000 limitCurrent=0)",
+          "Spinner.SetScale(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) + " scale=1)",
+          "Spinner.SetValue(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) + " value=12.5 notify=0)",
+          "Spinner.LinkToEdit(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) +
+              " edit=" + IdText(IDC_EDGE_LENGTH_EDIT) + " type=2)",
+          "ReleaseISpinner(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) + ")",
+          "GetISpinner(id=" + IdText(IDC_AXIS_LENGTH_SPINNER) + ")",
+          "Spinner.SetLimits(id=" + IdText(IDC_AXIS_LENGTH_SPINNER) +
+              " min=0 max=1000000 limitCurrent=0)",
+          "Spinner.SetScale(id=" + IdText(IDC_AXIS_LENGTH_SPINNER) + " scale=1)",
+          "Spinner.SetValue(id=" + IdText(IDC_AXIS_LENGTH_SPINNER) + " value=7.5 notify=0)",
+          "Spinner.LinkToEdit(id=" + IdText(IDC_AXIS_LENGTH_SPINNER) +
+              " edit=" + IdText(IDC_AXIS_LENGTH_EDIT) + " type=2)",
+          "ReleaseISpinner(id=" + IdText(IDC_AXIS_LENGTH_SPINNER) + ")",
+          "GetIColorSwatch(id=" + IdText(IDC_OBJECT_COLOR) +
+              " colour=0x007fff name=New Bounding Object Color)",
+          "ReleaseIColorSwatch(id=" + IdText(IDC_OBJECT_COLOR) + ")", "RegisterDlgWnd(window)"))
       << "the limits in their integer form; (1, 0.5, 0) as 255, 127, 0";
   EXPECT_THAT(host.ip.RegisteredDialogWindows(), ElementsAre(rollup));
   EXPECT_EQ(GetWindowLongPtrA(rollup, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(helper));
@@ -88,9 +99,10 @@ TEST_F(DummyHelperRollupTest, TheSwatchShowsEachComponentAsATruncatedLimitedByte
     Helper(helper).objectColor = row.color;
     host.recorder.Clear();
     Open(helper);
-    EXPECT_THAT(Calls({"GetIColorSwatch"}),
-                ElementsAre(std::string("GetIColorSwatch(id=1057 colour=") + row.shown +
-                            " name=New Bounding Object Color)"));
+    EXPECT_THAT(
+        Calls({"GetIColorSwatch"}),
+        ElementsAre(std::string("GetIColorSwatch(id=" + IdText(IDC_OBJECT_COLOR) + " colour=") +
+                    row.shown + " name=New Bounding Object Color)"));
     Close(helper, END_EDIT_REMOVEUI);
   }
 }
@@ -188,8 +200,10 @@ TEST_F(DummyHelperRollupTest, PassingTheRollupOnUpdatesOnlyTheBoxAndTheEdgeLengt
   host.recorder.Clear();
   EXPECT_EQ(Open(second), rollup);
   EXPECT_THAT(host.recorder.Lines(),
-              ElementsAre("GetISpinner(id=1031)", "Spinner.SetValue(id=1031 value=12.5 notify=0)",
-                          "ReleaseISpinner(id=1031)"))
+              ElementsAre("GetISpinner(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) + ")",
+                          "Spinner.SetValue(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) +
+                              " value=12.5 notify=0)",
+                          "ReleaseISpinner(id=" + IdText(IDC_EDGE_LENGTH_SPINNER) + ")"))
       << "no page, no swatch, no other spinner";
   EXPECT_EQ(GetWindowLongPtrA(rollup, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(second));
   EXPECT_FALSE(Checked(IDC_SHOW_BOUNDING_OBJECT)) << "the second object's";

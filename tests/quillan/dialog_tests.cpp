@@ -13,8 +13,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-std::string Id(int controlId) { return std::to_string(controlId); }
-
 std::string WindowText(HWND window) {
   char text[256] = "";
   GetWindowTextA(window, text, sizeof(text));
@@ -46,10 +44,10 @@ TEST_F(QuillanDialogTest, OkWithoutTouchingTheSwatchesRequantisesTheColors) {
       host.recorder.Lines(),
       ElementsAre(
           "InitCustomControls(quillan.flt)", "CenterWindow(window=0 parent=window)",
-          "GetIColorSwatch(id=" + Id(IDC_START_COLOR) + " colour=0xff1200 name=Quillan Start)",
-          "GetIColorSwatch(id=" + Id(IDC_END_COLOR) + " colour=0x80ff00 name=Quillan End)",
-          "ReleaseIColorSwatch(id=" + Id(IDC_START_COLOR) + ")",
-          "ReleaseIColorSwatch(id=" + Id(IDC_END_COLOR) + ")"));
+          "GetIColorSwatch(id=" + IdText(IDC_START_COLOR) + " colour=0xff1200 name=Quillan Start)",
+          "GetIColorSwatch(id=" + IdText(IDC_END_COLOR) + " colour=0x80ff00 name=Quillan End)",
+          "ReleaseIColorSwatch(id=" + IdText(IDC_START_COLOR) + ")",
+          "ReleaseIColorSwatch(id=" + IdText(IDC_END_COLOR) + ")"));
 }
 
 TEST_F(QuillanDialogTest, CancelChangesNothingAndTheDialogOpensAgain) {

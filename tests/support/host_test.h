@@ -8,6 +8,7 @@
 
 #include "dialog_driver.h"
 #include "host.h"
+#include "run_program.h"
 
 // The recorded "Really Cancel" question of the utilities' batch, as the user sees it.
 const char* const kReallyCancelQuestion =

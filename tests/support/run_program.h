@@ -3,6 +3,10 @@
 
 #include <string>
 
+// A control id (or any number) as it stands in a recorded call or a command's output, so that a
+// test names the id by its resource.h name.
+inline std::string IdText(int id) { return std::to_string(id); }
+
 struct ProgramRun {
   int exitCode = -1;
   std::string output;  // standard output
