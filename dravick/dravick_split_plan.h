@@ -7,7 +7,7 @@
 // (each once), and likewise of the texture vertices and texture faces when the source has
 // texture faces. Working this out ID by ID would walk every face and vertex once per ID; the
 // plan groups the faces by ID once, collects each piece's vertices in one walk over its faces,
-// and sorts each piece's own vertex list, so that it costs a fixed number of passes plus the
+// and orders each piece's own vertex list, so that it costs a fixed number of passes plus the
 // size of the pieces, whatever the number of IDs.
 //
 // Use: Build the plan, give every piece arrays of PieceSize(i) (or none, for a piece that is not
@@ -117,8 +117,9 @@ class DravickSplitPlan {
   int LargerVertexCount() const {
     return vertexCount > textureVertexCount ? vertexCount : textureVertexCount;
   }
-  static bool Append(VertexLists& lists, uint32_t vertex);
+  static bool Grow(VertexLists& lists);
   static void SortVertices(uint32_t* list, uint32_t* spare, int count, int vertexCount);
+  void OrderVertices(uint32_t* list, int count);
 
   DravickPlanResult GroupFacesByMaterial(const Source& source);
   template <class Record>
@@ -143,6 +144,9 @@ class DravickSplitPlan {
   // filled.
   std::unique_ptr<uint32_t[]> perVertex;
   std::unique_ptr<uint32_t[]> spareList;  // room to sort the longest list
+  // One bit per source vertex of the larger kind, all clear between pieces: OrderVertices marks
+  // a piece's vertices in it.
+  std::unique_ptr<uint32_t[]> vertexMarks;
 };
 
 template <class F, class T, class P>
@@ -172,7 +176,8 @@ DravickPlanResult DravickSplitPlan<F, T, P>::Build(const Source& source) {
   int longest = vertices.longestList > textureVertices.longestList ? vertices.longestList
                                                                    : textureVertices.longestList;
   spareList = Unset<uint32_t>(longest);
-  if (!spareList) return DravickPlanResult::kOutOfMemory;
+  vertexMarks.reset(new (std::nothrow) uint32_t[LargerVertexCount() / 32 + 1]());
+  if (!spareList || !vertexMarks) return DravickPlanResult::kOutOfMemory;
   return DravickPlanResult::kOk;
 }
 
@@ -243,20 +248,17 @@ DravickPlanResult DravickSplitPlan<F, T, P>::GroupFacesByMaterial(const Source& 
   return DravickPlanResult::kOk;
 }
 
-// Adds a vertex to the lists, growing them as needed; false when memory is short.
+// Doubles the lists' room, keeping their `count` entries; false when memory is short.
 template <class F, class T, class P>
-bool DravickSplitPlan<F, T, P>::Append(VertexLists& lists, uint32_t vertex) {
-  if (lists.count == lists.capacity) {
-    // The entries are at most three per planned face, which the plan has checked to fit.
-    int grown = lists.capacity < INT_MAX / 2 ? lists.capacity * 2 : INT_MAX;
-    if (grown <= lists.count) return false;
-    std::unique_ptr<uint32_t[]> larger = Unset<uint32_t>(grown);
-    if (!larger) return false;
-    memcpy(larger.get(), lists.vertices.get(), (size_t)lists.count * sizeof(uint32_t));
-    lists.vertices = std::move(larger);
-    lists.capacity = grown;
-  }
-  lists.vertices[lists.count++] = vertex;
+bool DravickSplitPlan<F, T, P>::Grow(VertexLists& lists) {
+  // The entries are at most three per planned face, which the plan has checked to fit.
+  int grown = lists.capacity < INT_MAX / 2 ? lists.capacity * 2 : INT_MAX;
+  if (grown <= lists.count) return false;
+  std::unique_ptr<uint32_t[]> larger = Unset<uint32_t>(grown);
+  if (!larger) return false;
+  memcpy(larger.get(), lists.vertices.get(), (size_t)lists.count * sizeof(uint32_t));
+  lists.vertices = std::move(larger);
+  lists.capacity = grown;
   return true;
 }
 
@@ -270,24 +272,38 @@ DravickPlanResult DravickSplitPlan<F, T, P>::CollectVertices(const Record* recor
   lists.pieceStart = Ints(pieceCount + 1);
   // Most meshes give each vertex to one piece, and a few to two or more: room for that, grown
   // when the pieces share more.
-  long long room = (long long)count + count / 4 + 16;
-  lists.capacity = room < INT_MAX ? (int)room : INT_MAX;
+  long long firstRoom = (long long)count + count / 4 + 16;
+  lists.capacity = firstRoom < INT_MAX ? (int)firstRoom : INT_MAX;
   lists.vertices = Unset<uint32_t>(lists.capacity);
   if (!lists.pieceStart || !lists.vertices) return DravickPlanResult::kOutOfMemory;
+  // The list's end and room are kept in locals through the walk: as members they would be read
+  // and written back around every entry, the compiler being unable to tell them from the
+  // entries.
+  uint32_t* listed = lists.vertices.get();
+  int listedCount = 0;
+  int room = lists.capacity;
   for (int piece = 0; piece < pieceCount; piece++) {
+    const uint32_t listedByThisPiece = (uint32_t)piece + 1;
     for (int k = pieceFaceStart[piece]; k < pieceFaceStart[piece + 1]; k++) {
       const Record& record = records[plannedFaces[k]];
       for (int corner = 0; corner < 3; corner++) {
         uint32_t v = Corner(record, corner);
-        if (listedBy[v] == (uint32_t)piece + 1) continue;
-        listedBy[v] = (uint32_t)piece + 1;
-        if (!Append(lists, v)) return DravickPlanResult::kOutOfMemory;
+        if (listedBy[v] == listedByThisPiece) continue;
+        listedBy[v] = listedByThisPiece;
+        if (listedCount == room) {
+          lists.count = listedCount;
+          if (!Grow(lists)) return DravickPlanResult::kOutOfMemory;
+          listed = lists.vertices.get();
+          room = lists.capacity;
+        }
+        listed[listedCount++] = v;
       }
     }
-    lists.pieceStart[piece + 1] = lists.count;
-    int length = lists.count - lists.pieceStart[piece];
+    lists.pieceStart[piece + 1] = listedCount;
+    int length = listedCount - lists.pieceStart[piece];
     if (length > lists.longestList) lists.longestList = length;
   }
+  lists.count = listedCount;
   return DravickPlanResult::kOk;
 }
 
@@ -317,6 +333,45 @@ void DravickSplitPlan<F, T, P>::SortVertices(uint32_t* list, uint32_t* spare, in
   if (from != list) memcpy(list, from, (size_t)count * sizeof(uint32_t));
 }
 
+// Ascending order. Most pieces' vertices lie in a range not much wider than their number (a
+// material covers one region of a model, and its vertices are numbered near each other): those
+// are marked one bit each over the range and read back in order, a pass over the list and one
+// over the range's bits. A piece spread thinly over the mesh is sorted instead.
+template <class F, class T, class P>
+void DravickSplitPlan<F, T, P>::OrderVertices(uint32_t* list, int count) {
+  if (count == 0) return;
+  uint32_t lowest = list[0];
+  uint32_t highest = list[0];
+  for (int i = 1; i < count; i++) {
+    if (list[i] < lowest) lowest = list[i];
+    if (list[i] > highest) highest = list[i];
+  }
+  // Reading a range's bits costs about a word per 32 vertices: at up to 64 vertices of range per
+  // listed vertex, that is two words per vertex, still less than sorting.
+  const uint64_t kRangePerVertex = 64;
+  uint64_t range = (uint64_t)(highest - lowest) + 1;
+  if (range > (uint64_t)count * kRangePerVertex) {
+    SortVertices(list, spareList.get(), count, LargerVertexCount());
+    return;
+  }
+  // 32-bit words: the plug-in is a 32-bit program, where a 64-bit word takes two of everything.
+  uint32_t* marks = vertexMarks.get();
+  for (int i = 0; i < count; i++) {
+    uint32_t offset = list[i] - lowest;
+    marks[offset / 32] |= 1u << (offset % 32);
+  }
+  const int wordCount = (int)((range + 31) / 32);
+  int next = 0;
+  for (int word = 0; word < wordCount; word++) {
+    uint32_t bits = marks[word];
+    marks[word] = 0;  // clear again for the next piece
+    while (bits != 0) {
+      list[next++] = lowest + (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+      bits &= bits - 1;  // the lowest mark is read
+    }
+  }
+}
+
 template <class F, class T, class P>
 void DravickSplitPlan<F, T, P>::FillPieces(const Source& source, const Piece* pieces) {
   for (int piece = 0; piece < pieceCount; piece++) {
@@ -338,7 +393,7 @@ void DravickSplitPlan<F, T, P>::FillPiece(int piece, const Record* records, cons
                                           P* piecePositions) {
   uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
   int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
-  SortVertices(list, spareList.get(), count, LargerVertexCount());
+  OrderVertices(list, count);
   uint32_t* indexInPiece = perVertex.get();
   for (int i = 0; i < count; i++) {
     indexInPiece[list[i]] = (uint32_t)i;
@@ -347,9 +402,11 @@ void DravickSplitPlan<F, T, P>::FillPiece(int piece, const Record* records, cons
   const int first = pieceFaceStart[piece];
   const int faceCount = pieceFaceStart[piece + 1] - first;
   for (int k = 0; k < faceCount; k++) {
-    Record record = records[plannedFaces[first + k]];
+    // Copied whole into place and renumbered there: renumbering a copy on the stack and then
+    // storing it whole made the processor wait for the narrow corner stores on every record.
+    Record& record = pieceRecords[k];
+    record = records[plannedFaces[first + k]];
     for (int corner = 0; corner < 3; corner++)
       SetCorner(record, corner, indexInPiece[Corner(record, corner)]);
-    pieceRecords[k] = record;
   }
 }

@@ -86,13 +86,21 @@ TEST_F(DravickSplitTest, PiecesEqualThePlainStepByStepSplit) {
     const char* name;
     Mesh mesh;
   };
-  // The scattered meshes' pieces hold lists of every length the split sorts: short ones, long
-  // ones of vertices below 2048, and long ones of higher vertices.
-  const Row rows[] = {{"Shared", SharedVerticesMesh(true)},
-                      {"Untextured", SharedVerticesMesh(false)},
-                      {"Scattered", ScatteredMesh(200, 600, kSpreadIds)},
-                      {"Scattered1500", ScatteredMesh(1500, 1200, {2, 7})},
-                      {"Scattered9000", ScatteredMesh(9000, 4000, {0, 1, 5000})}};
+  // The scattered meshes' pieces hold vertex lists of every kind the split orders: dense ones,
+  // short and long, over vertex numbers below and above 2048, and thin ones spread over many
+  // more vertices than they hold, short and long, over up to three 11-bit digits of vertex
+  // number. WordEdges has pieces whose highest vertex is the first of a new word of marks, and
+  // comes first in its piece.
+  const Row rows[] = {
+      {"Shared", SharedVerticesMesh(true)},
+      {"Untextured", SharedVerticesMesh(false)},
+      {"Scattered", ScatteredMesh(200, 600, kSpreadIds)},
+      {"Scattered1500", ScatteredMesh(1500, 1200, {2, 7})},
+      {"Scattered9000", ScatteredMesh(9000, 4000, {0, 1, 5000})},
+      {"WordEdges", MakeMesh(70, {{32, 0, 1, 0}, {64, 33, 40, 1}, {63, 31, 62, 1}})},
+      {"Thin60000", ScatteredMesh(60000, 120, {0, 1, 2})},
+      {"Thin400000", ScatteredMesh(400000, 3000, {0, 1})},
+      {"Thin4200000", ScatteredMesh(4200000, 3000, {3, 4})}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     host.scene.ClearSelection();
