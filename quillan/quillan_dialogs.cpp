@@ -54,6 +54,9 @@ INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_INITDIALOG: {
       CenterWithArrowCursor(dialog);
+      // A second WM_INITDIALOG lets the handles of the first go before binding again.
+      ReleaseSwatch(startSwatch);
+      ReleaseSwatch(endSwatch);
       startSwatch = GetIColorSwatch(GetDlgItem(dialog, IDC_START_COLOR),
                                     ToSwatch(setupFilter->startColor), "Quillan Start");
       endSwatch = GetIColorSwatch(GetDlgItem(dialog, IDC_END_COLOR),

@@ -91,7 +91,8 @@ TEST_F(DialogResultTest, FilterDialogs) {
   dialogs.Then([filter](HWND setup) {
     // Once WM_DESTROY has let the filter go, the procedure answers as before WM_INITDIALOG.
     ExpectResults(setup, reinterpret_cast<LPARAM>(filter),
-                  {{"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
+                  {{"WM_INITDIALOG", WM_INITDIALOG, 0, TRUE},
+                   {"WM_COMMAND", WM_COMMAND, kUnknownCommand, TRUE},
                    {"WM_TIMER", WM_TIMER, 1, FALSE},
                    {"WM_DESTROY", WM_DESTROY, 0, FALSE},
                    {"WM_COMMAND before WM_INITDIALOG", WM_COMMAND, kUnknownCommand, FALSE}});
