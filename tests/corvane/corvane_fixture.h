@@ -28,7 +28,7 @@ class CorvaneTest : public HostTest {
 
   // "NotifyDependents" and "UpdateValidity" calls, in order.
   std::vector<std::string> ChangeCalls() const;
-  // The node's mesh kept what GiveEarlierSelectionAndColours gave `before` (a mesh of four
+  // The node's mesh kept what GiveEarlierSelectionAndColors gave `before` (a mesh of four
   // vertices), and the host was told of no change.
   void ExpectUnchanged(const Mesh& before, const Mesh& after) const;
 

@@ -133,7 +133,7 @@ TEST(ObjFile, AMeshWithoutRoomInMemoryIsTooLarge) {
   }
 }
 
-TEST(ObjFile, WritesColoursAndTextureFacesInShortestForm) {
+TEST(ObjFile, WritesColorsAndTextureFacesInShortestForm) {
   TempFolder folder;
   Mesh mesh = MakeMesh({Point3(0.1f, -0.0f, 1e-7f), Point3(1, 2, 3), Point3(123456.79f, 1e20f, 0)},
                        {{0, 1, 2, 1}});

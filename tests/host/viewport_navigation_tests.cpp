@@ -45,7 +45,7 @@ class ViewportNavigationTest : public HostTest {
 };
 }  // namespace
 
-TEST(ViewTargetTest, TheTargetIsWhatTheCentreShowsInEveryView) {
+TEST(ViewTargetTest, TheTargetIsWhatTheCenterShowsInEveryView) {
   const Point3 target(30, -20, 10);
   for (ViewKind kind : kViewKinds) {
     SCOPED_TRACE(ViewKeyword(kind));

@@ -105,7 +105,7 @@ TEST_F(QuillanDialogTest, ADialogThatCannotBeCreatedReportsFailureAndChangesNoth
   EXPECT_EQ(host.recorder.Count("GetIColorSwatch"), 0);
 }
 
-TEST_F(QuillanDialogTest, TheAboutBoxIsCenterdAndClosesWithOkOrEscape) {
+TEST_F(QuillanDialogTest, TheAboutBoxIsCenteredAndClosesWithOkOrEscape) {
   std::string caption;
   dialogs.Then([&caption](HWND dialog) {
     caption = WindowText(dialog);
