@@ -47,19 +47,21 @@ void FillLine(BMM_Color_64* line, int width, const QuillanFilter::FrameColor& co
 // channels mix. The class is final and keeps the host's Lerp, so the compiler calls it directly.
 void QuillanFilter::BlendLine(BMM_Color_64* line, const WORD* mask, int width,
                               const FrameColor& color) {
+  // The colour in locals: the compiler cannot know that the pixels written never overlap it.
+  const WORD red = color.red, green = color.green, blue = color.blue;
   for (int x = 0; x < width; x++) {
     const int m = mask[x];
     if (m >= kMaskKeepsImage) continue;
     BMM_Color_64& pixel = line[x];
     if (m == 0) {
-      pixel.r = color.red;
-      pixel.g = color.green;
-      pixel.b = color.blue;
+      pixel.r = red;
+      pixel.g = green;
+      pixel.b = blue;
       continue;
     }
-    pixel.r = (WORD)Lerp(color.red, pixel.r, m);
-    pixel.g = (WORD)Lerp(color.green, pixel.g, m);
-    pixel.b = (WORD)Lerp(color.blue, pixel.b, m);
+    pixel.r = (WORD)Lerp(red, pixel.r, m);
+    pixel.g = (WORD)Lerp(green, pixel.g, m);
+    pixel.b = (WORD)Lerp(blue, pixel.b, m);
     // Lerp(a, a, m) is a; alpha goes through the host's blend all the same, as every blended
     // channel does (pinned by QuillanRenderTest.EveryBlendIsExactlyTheIntegerLerp).
     pixel.a = (WORD)Lerp(pixel.a, pixel.a, m);
