@@ -35,12 +35,13 @@ bool AllocateResized(T*& array, int count, const T* old, int keptCount) {
   return true;
 }
 
+// Resizes an array of `allocatedCount` entries to `count`, its first `keptCount` entries kept.
 template <class T>
-bool ResizeArray(T*& array, int& allocatedCount, int count, bool keep) {
+bool ResizeArray(T*& array, int& allocatedCount, int count, int keptCount) {
   if (count < 0) return false;
   if (count == allocatedCount) return true;
   T* resized;
-  if (!AllocateResized(resized, count, array, keep ? allocatedCount : 0)) return false;
+  if (!AllocateResized(resized, count, array, keptCount)) return false;
   free(array);
   array = resized;
   allocatedCount = count;
@@ -48,16 +49,9 @@ bool ResizeArray(T*& array, int& allocatedCount, int count, bool keep) {
 }
 
 // Texture faces and colour faces: with keep, the first min(oldCount, allocated) entries stay.
-bool ResizeFaceIndices(TVFace*& array, int& allocatedCount, int count, bool keep, int oldCount) {
-  if (count < 0) return false;
-  if (count == allocatedCount) return true;
-  int kept = keep ? (oldCount < allocatedCount ? oldCount : allocatedCount) : 0;
-  TVFace* resized;
-  if (!AllocateResized(resized, count, array, kept)) return false;
-  free(array);
-  array = resized;
-  allocatedCount = count;
-  return true;
+int KeptFaceIndices(bool keep, int oldCount, int allocatedCount) {
+  if (!keep) return 0;
+  return oldCount < allocatedCount ? oldCount : allocatedCount;
 }
 
 template <class T>
@@ -195,22 +189,24 @@ BOOL Mesh::setNumFaces(int count, BOOL keep, BOOL synchSel) {
 
 BOOL Mesh::setNumTVerts(int count, BOOL keep) {
   if (ShouldFail(MESH_SET_NUM_TVERTS)) return FALSE;
-  return ResizeArray(tVerts, numTVerts, count, keep) ? TRUE : FALSE;
+  return ResizeArray(tVerts, numTVerts, count, keep ? numTVerts : 0) ? TRUE : FALSE;
 }
 
 BOOL Mesh::setNumTVFaces(int count, BOOL keep, int oldCount) {
   if (ShouldFail(MESH_SET_NUM_TVFACES)) return FALSE;
-  return ResizeFaceIndices(tvFace, tvFaceCount, count, keep, oldCount) ? TRUE : FALSE;
+  const int kept = KeptFaceIndices(keep, oldCount, tvFaceCount);
+  return ResizeArray(tvFace, tvFaceCount, count, kept) ? TRUE : FALSE;
 }
 
 BOOL Mesh::setNumVertCol(int count, BOOL keep) {
   if (ShouldFail(MESH_SET_NUM_VERTCOL)) return FALSE;
-  return ResizeArray(vertCol, numCVerts, count, keep) ? TRUE : FALSE;
+  return ResizeArray(vertCol, numCVerts, count, keep ? numCVerts : 0) ? TRUE : FALSE;
 }
 
 BOOL Mesh::setNumVCFaces(int count, BOOL keep, int oldCount) {
   if (ShouldFail(MESH_SET_NUM_VCFACES)) return FALSE;
-  return ResizeFaceIndices(vcFace, vcFaceCount, count, keep, oldCount) ? TRUE : FALSE;
+  const int kept = KeptFaceIndices(keep, oldCount, vcFaceCount);
+  return ResizeArray(vcFace, vcFaceCount, count, kept) ? TRUE : FALSE;
 }
 
 void Mesh::buildNormals() {

@@ -96,6 +96,35 @@ TEST(Mesh, TextureAndColorFacesFollowTheFaceCount) {
   EXPECT_EQ(mesh.tvFace, nullptr) << "absent texture faces stay absent";
 }
 
+TEST(Mesh, TextureAndColorArraysKeepTheirEntriesAndFacesOnlyTheOldCount) {
+  Mesh mesh = MakeMesh(3, {{0, 1, 2, 0}});
+  ASSERT_TRUE(mesh.setNumTVerts(2));
+  ASSERT_TRUE(mesh.setNumVertCol(2));
+  mesh.tVerts[1] = UVVert(0.5f, 0.25f, 0);
+  mesh.vertCol[1] = VertColor(1, 0, 0);
+  ASSERT_TRUE(mesh.setNumTVerts(3, TRUE));
+  ASSERT_TRUE(mesh.setNumVertCol(3, TRUE));
+  EXPECT_EQ(mesh.tVerts[1], UVVert(0.5f, 0.25f, 0));
+  EXPECT_EQ(mesh.tVerts[2], UVVert());
+  EXPECT_EQ(mesh.vertCol[1], VertColor(1, 0, 0));
+  ASSERT_TRUE(mesh.setNumTVerts(4, FALSE));
+  EXPECT_EQ(mesh.tVerts[1], UVVert()) << "without keep every entry is a default";
+
+  // Of three faces' entries, keep with an old count of 1 keeps only the first.
+  ASSERT_TRUE(mesh.setNumTVFaces(3));
+  ASSERT_TRUE(mesh.setNumVCFaces(3));
+  for (int f = 0; f < 3; f++) {
+    mesh.tvFace[f] = TVFace(1, 1, 1);
+    mesh.vcFace[f] = TVFace(2, 2, 2);
+  }
+  ASSERT_TRUE(mesh.setNumTVFaces(4, TRUE, 1));
+  ASSERT_TRUE(mesh.setNumVCFaces(4, TRUE, 1));
+  EXPECT_EQ(mesh.tvFace[0].t[0], 1u);
+  EXPECT_EQ(mesh.tvFace[1].t[0], 0u);
+  EXPECT_EQ(mesh.vcFace[0].t[0], 2u);
+  EXPECT_EQ(mesh.vcFace[1].t[0], 0u);
+}
+
 TEST(Mesh, CopiesAreDeep) {
   Mesh mesh = MakeMesh(3, {{0, 1, 2, 3}});
   AddTextureFaces(mesh, 2, {TVFace(0, 1, 1)});
