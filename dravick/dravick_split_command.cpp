@@ -96,12 +96,7 @@ void SelectPieceFaces(Mesh& mesh, const MeshSplitPlan& plan, int piece) {
 }
 }  // namespace
 
-BOOL DravickUtility::SplitByMtlID(INode* node) {
-  DravickSplitResult result = SplitNode(node);
-  return result == DravickSplitResult::kOk || result == DravickSplitResult::kNoFaces;
-}
-
-DravickSplitResult DravickUtility::SplitNode(INode* node) {
+DravickSplitResult DravickUtility::SplitByMtlID(INode* node) {
   // A temporary that the conversion made goes once the node's last piece is made.
   NodeTriObject nodeObject(node, hostInterface->GetTime());
   TriObject* triObject = nodeObject.Get();

@@ -25,7 +25,7 @@ void DravickUtility::RunOnSelection() {
 // stays whatever "Keep original objects" says, since there is no undo and its faces would be
 // lost. A node that cannot be marked, for want of memory, stays too.
 void DravickUtility::ProcessNode(INode* node) {
-  if (SplitNode(node) != DravickSplitResult::kOk) return;
+  if (SplitByMtlID(node) != DravickSplitResult::kOk) return;
   int count = splitSources.Count();
   if (splitSources.SetCount(count + 1)) splitSources[count] = node;
 }

@@ -31,11 +31,9 @@ class DravickUtility : public UtilityPanel {
   static DWORD WINAPI ProcessSelectedNodes(LPVOID arg);
 
   // Makes one piece node per material ID below 4096 of the node's mesh, in ascending ID order,
-  // and leaves the mesh's face selection holding the faces of the highest of those IDs. FALSE
-  // when the node's object cannot be had as a triangle mesh or the mesh is inconsistent (nothing
-  // is made then), and when some of its faces are in no piece made (faces of IDs beyond the set,
-  // a piece that could not be made); TRUE otherwise, also when the mesh has no faces.
-  BOOL SplitByMtlID(INode* node);
+  // and leaves the mesh's face selection holding the faces of the highest of those IDs. Says
+  // what it came to, so that the batch deletes only a node whose every face is in a piece.
+  DravickSplitResult SplitByMtlID(INode* node);
   // Hands `piece`, the filled triangle object of material ID `id`, to the scene as a node named
   // after `node` with "_ID_" and id + 1, with `node`'s transform, material and object offset.
   // FALSE, with nothing made and the object deleted, when its name cannot be had or the host
@@ -48,8 +46,6 @@ class DravickUtility : public UtilityPanel {
 
  private:
   void DeleteSplitSources();
-
-  DravickSplitResult SplitNode(INode* node);
 
   // Nodes of this command whose every face went into a piece: only these may be deleted.
   Tab<INode*> splitSources;
