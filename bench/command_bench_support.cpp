@@ -9,6 +9,7 @@
 #include "bench_timing.h"
 #include "files.h"
 #include "host.h"
+#include "obj_file.h"
 
 BenchFolder::BenchFolder() {
   char base[MAX_PATH] = "";
@@ -71,4 +72,13 @@ void PrintFigure(const std::string& name, double value, const char* unit) {
 void FailBenchmark(const std::string& what) {
   fprintf(stderr, "benchmark: %s\n", what.c_str());
   exit(1);
+}
+
+double ObjReadSeconds(const std::string& path, ObjMesh& obj, int runs) {
+  std::string error;
+  return MedianSeconds(runs, [&] {
+    return TimeOf([&] {
+      if (!ReadObjFile(path, obj, error)) FailBenchmark(error);
+    });
+  });
 }

@@ -2,9 +2,12 @@
 // runs it, a new process each time (Wine's start included).
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "bench_timing.h"
+
+struct ObjMesh;
 
 // A fresh folder under the system's temporary folder, removed with its files at the end.
 class BenchFolder {
@@ -38,6 +41,8 @@ template <class Work>
 double MedianSeconds(int runs, Work work) {
   std::vector<double> times;
   for (int run = 0; run < runs; run++) times.push_back(work());
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return Median(times);
 }
+
+// The median seconds of `runs` reads of the OBJ file at `path` into `obj`, which keeps the last.
+double ObjReadSeconds(const std::string& path, ObjMesh& obj, int runs);

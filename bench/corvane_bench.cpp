@@ -20,6 +20,7 @@
 #include "corvane/resource.h"
 #include "host.h"
 #include "scene_objects.h"
+#include "ui_input.h"
 
 namespace {
 const int kPatchQuads = 16;  // edge of a square patch of one material ID
@@ -63,10 +64,7 @@ Mesh GridMesh(int columns, int rows) {
 // "Select" as the page receives it when the user clicks the button: the button's command. (A full
 // click through the button also costs Wine about 0.4 ms of pressing and repainting the button,
 // which is not the plug-in's work; the tests click for real.)
-void PressSelect(HWND page) {
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SELECT, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SELECT)));
-}
+void PressSelect(HWND page) { SendButtonCommand(page, IDC_SELECT); }
 
 // The walk and table update of the loops below: marks the border vertices and faces.
 void UpdateTable(const Mesh& mesh, MtlID lowerId, MtlID upperId, std::vector<uint8_t>& vertexMarks,

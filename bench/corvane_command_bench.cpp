@@ -16,16 +16,11 @@
 #include "host.h"
 #include "obj_file.h"
 #include "scene_objects.h"
+#include "ui_input.h"
 
 namespace {
 const int kFileRuns = 5;
 const int kCommandRuns = 3;
-
-// "Select" as the page receives it from the button.
-void PressSelect(HWND page) {
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SELECT, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SELECT)));
-}
 
 // corvane's own time on the mesh: the press of "Select" (each press finds the same selection).
 double SelectSeconds(const Mesh& mesh) {
@@ -34,10 +29,9 @@ double SelectSeconds(const Mesh& mesh) {
   HostNode* node = host.scene.AddNode(NewEditableMesh(mesh), "grid");
   host.scene.Select(node);
   if (!host.OpenUtility("corvane") || !host.UtilityPage()) FailBenchmark("corvane did not open");
+  // "Select" as the page receives it from the button.
   return MedianSeconds(kFileRuns, [&] {
-    double start = Seconds();
-    PressSelect(host.UtilityPage());
-    return Seconds() - start;
+    return TimeOf([&] { SendButtonCommand(host.UtilityPage(), IDC_SELECT); });
   });
 }
 
@@ -49,17 +43,13 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   const double inputBytes = FileBytes(input);
 
   ObjMesh obj;
-  std::string error;
-  double readSeconds = MedianSeconds(kFileRuns, [&] {
-    double start = Seconds();
-    if (!ReadObjFile(input, obj, error)) FailBenchmark(error);
-    return Seconds() - start;
-  });
+  double readSeconds = ObjReadSeconds(input, obj, kFileRuns);
   // The mesh as corvane leaves it: every vertex coloured, as the command writes it.
   Mesh& mesh = obj.mesh;
   mesh.setNumVertCol(mesh.numVerts);
   for (int v = 0; v < mesh.numVerts; v++)
     mesh.vertCol[v] = (v % 7 == 0) ? Point3(1.0f, 1.0f, 1.0f) : Point3(0.0f, 0.0f, 0.0f);
+  std::string error;
   ObjWriteOptions options;
   options.vertexColors = true;
   options.materialNames = obj.materialNames;

@@ -32,12 +32,7 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   const double inputBytes = FileBytes(input);
 
   ObjMesh obj;
-  std::string error;
-  double readSeconds = MedianSeconds(kFileRuns, [&] {
-    double start = Seconds();
-    if (!ReadObjFile(input, obj, error)) FailBenchmark(error);
-    return Seconds() - start;
-  });
+  double readSeconds = ObjReadSeconds(input, obj, kFileRuns);
 
   // dravick's own time: the press of "Split Objects", the source kept so that every run splits
   // the same mesh.
@@ -65,6 +60,7 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
     return seconds;
   });
   double piecesBytes = 0;
+  std::string error;
   double writeSeconds = MedianSeconds(kFileRuns, [&] {
     double seconds = 0;
     piecesBytes = 0;

@@ -24,9 +24,9 @@ void RunCase(const std::string& label, const std::string& frame, const std::stri
   Image16 image, mask;
   std::string error;
   double readSeconds = MedianSeconds(kFileRuns, [&] {
-    double start = Seconds();
-    if (!ReadPng16(frame, image, error)) FailBenchmark(error);
-    return Seconds() - start;
+    return TimeOf([&] {
+      if (!ReadPng16(frame, image, error)) FailBenchmark(error);
+    });
   });
   if (!matte.empty() && !ReadPng16(matte, mask, error)) FailBenchmark(error);
   const double pixelBytes = (double)image.rgba.size() * 2;

@@ -5,6 +5,11 @@ void ClickControl(HWND dialog, int controlId) {
   if (control) SendMessageA(control, BM_CLICK, 0, 0);
 }
 
+void SendButtonCommand(HWND dialog, int buttonId) {
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, buttonId)));
+}
+
 void ChooseComboItem(HWND dialog, int comboId, int index) {
   HWND combo = GetDlgItem(dialog, comboId);
   if (!combo) return;

@@ -8,6 +8,9 @@
 
 // Clicks a push button or check box (a check box changes its state first).
 void ClickControl(HWND dialog, int controlId);
+// Sends `dialog` the command a push button sends when clicked, without the button's own pressing
+// and repainting (for timing what the dialog does with it).
+void SendButtonCommand(HWND dialog, int buttonId);
 // Picks item `index` of a drop-down list as a user does: the box shows the item and tells its
 // dialog (CBN_SELCHANGE).
 void ChooseComboItem(HWND dialog, int comboId, int index);
