@@ -145,11 +145,8 @@ LRESULT HostApplication::OnMessage(HWND window, UINT message, WPARAM wParam, LPA
     case WM_MOUSEWHEEL: {
       // The wheel reaches the window with the focus; it zooms the viewport under the cursor.
       POINT cursor = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
-      HWND under = WindowFromPoint(cursor);
-      for (int i = 0; i < ViewportPanel::kViewportCount; i++)
-        if (under == host.viewports.Window(i))
-          return SendMessageA(under, WM_MOUSEWHEEL, wParam, lParam);
-      return 0;
+      HWND under = host.viewports.WindowAt(cursor);
+      return under ? SendMessageA(under, WM_MOUSEWHEEL, wParam, lParam) : 0;
     }
     case WM_CLOSE:
       if (ConfirmDiscard()) {

@@ -164,13 +164,26 @@ void ViewportPanel::Paint(Pane& pane) {
   EndPaint(pane.window, &paint);
 }
 
+HWND ViewportPanel::WindowAt(POINT screen) const {
+  HWND under = WindowFromPoint(screen);
+  for (const std::unique_ptr<Pane>& pane : panes)
+    if (pane->window == under) return under;
+  return nullptr;
+}
+
 bool ViewportPanel::Navigate(Pane& pane, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEWHEEL: {
+      POINT cursor = PointOf(lParam);  // on the screen
+      // The wheel comes to the viewport with the focus; it zooms the one under the cursor.
+      HWND under = pane.panel.WindowAt(cursor);
+      if (under && under != pane.window) {
+        SendMessageA(under, message, wParam, lParam);
+        return true;
+      }
       pane.wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
       int notches = pane.wheelRest / WHEEL_DELTA;
       pane.wheelRest -= notches * WHEEL_DELTA;
-      POINT cursor = PointOf(lParam);  // on the screen
       ScreenToClient(pane.window, &cursor);
       ZoomViewportAt(pane.viewport, IPoint2(cursor.x, cursor.y), notches);
       break;

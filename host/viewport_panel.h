@@ -46,6 +46,8 @@ class ViewportPanel {
   // i in 0..kViewportCount - 1, in the order of kViewKinds.
   HostViewport& Viewport(int i) { return panes[i]->viewport; }
   HWND Window(int i) const { return panes[i]->window; }
+  // The viewport window under a point of the screen; null where there is none.
+  HWND WindowAt(POINT screen) const;
 
   // Draws every viewport anew at time t and repaints its window.
   void RedrawAll(TimeValue t);

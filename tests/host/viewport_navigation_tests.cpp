@@ -85,6 +85,17 @@ TEST_F(ViewportNavigationTest, TheWheelZoomsAboutTheCursorInTheOrthographicViews
   EXPECT_EQ(View(1).Zoom(), kSmallestZoom);
 }
 
+TEST_F(ViewportNavigationTest, TheWheelZoomsTheViewportUnderTheCursorWhicheverHasTheFocus) {
+  SetWindowPos(host.windows.Main(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetFocus(Window(0));
+  POINT overFront = {100, 100};
+  ClientToScreen(Window(1), &overFront);
+  SendMessageA(Window(0), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+               MAKELPARAM(overFront.x, overFront.y));
+  EXPECT_FLOAT_EQ(View(1).Zoom(), 1.0f / kWheelZoomFactor);
+  EXPECT_FLOAT_EQ(View(0).Zoom(), 1.0f) << "the viewport with the focus stays as it was";
+}
+
 TEST_F(ViewportNavigationTest, TheMiddleButtonDragsTheSceneAlongWithTheMouse) {
   for (int i : {0, 1, 2, 3}) {
     SCOPED_TRACE(ViewLabel(kViewKinds[i]));
