@@ -27,7 +27,7 @@ class HostCallRecorder {
       __attribute__((format(printf, 3, 4)));
   // The arguments as they stand, however long.
   void RecordText(const char* name, const std::string& arguments) {
-    Keep(HostCall{name, arguments});
+    if (recording) Keep(HostCall{name, arguments});
   }
   void Clear() { calls.clear(); }
   // Recording costs time per call; a benchmark that needs no record turns it off.

@@ -125,3 +125,15 @@ TEST_F(InterfaceTest, TheMainWindowHasTheClassAndChildThePluginsLookFor) {
   EXPECT_EQ(FindWindowA("3DSMAX", nullptr), main);
   EXPECT_EQ(FindWindowExA(main, nullptr, "ViewPanel", nullptr), host.windows.ViewPanel());
 }
+
+TEST_F(InterfaceTest, ARecorderTurnedOffKeepsNoCallInAnyForm) {
+  host.recorder.Clear();
+  host.recorder.SetRecording(false);
+  host.recorder.Record("Plain");
+  host.recorder.Record("Formatted", "%d", 1);
+  host.recorder.RecordText("Text", "as it stands");
+  EXPECT_TRUE(host.recorder.Calls().empty());
+  host.recorder.SetRecording(true);
+  host.recorder.RecordText("Text", "as it stands");
+  EXPECT_EQ(host.recorder.Count("Text"), 1);
+}
