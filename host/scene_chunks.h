@@ -57,6 +57,8 @@ class SceneChunkWriter {
   const SceneChunkError& Error() const { return error; }
   // The buffer; complete when Depth() is 0 and Result() is kOk.
   const std::vector<uint8_t>& Bytes() const { return bytes; }
+  // The buffer handed over whole, without a copy; the writer is empty afterwards.
+  std::vector<uint8_t> TakeBytes() { return std::move(bytes); }
 
  private:
   struct Level {

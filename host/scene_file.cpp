@@ -263,7 +263,7 @@ SceneFileResult WriteSceneBytes(Scene& scene, const SceneObjectClasses& classes,
     problem = writer.Error().Message();
     return SceneFileResult::kNotSaved;
   }
-  bytes = writer.Bytes();
+  bytes = writer.TakeBytes();
   return SceneFileResult::kOk;
 }
 
