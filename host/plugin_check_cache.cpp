@@ -12,13 +12,6 @@ const char kAccepted[] = "ok";
 const char kRefused[] = "refused";
 const size_t kTimeDigits = 16;
 
-bool IsPrintableText(const std::string& text, size_t maxLength) {
-  if (text.empty() || text.size() > maxLength) return false;
-  for (unsigned char c : text)
-    if (c < 0x20 || c > 0x7E) return false;
-  return true;
-}
-
 // Paths may hold any character but the tab and line breaks that frame a line.
 bool IsSoundPath(const std::string& path) {
   if (path.empty() || path.size() > kMaxPluginCheckPathLength) return false;
@@ -76,12 +69,11 @@ bool ParseEntry(const std::string& line, PluginCheckCacheEntry& entry) {
   }
   entry.accepted = false;
   entry.reason = fields[4];
-  return fields[3] == kRefused && IsPrintableText(entry.reason, kMaxProbeReasonLength);
+  return fields[3] == kRefused && IsProbeReason(entry.reason);
 }
 
 bool IsSoundEntry(const PluginCheckCacheEntry& entry) {
-  return IsSoundPath(entry.key.path) &&
-         (entry.accepted || IsPrintableText(entry.reason, kMaxProbeReasonLength));
+  return IsSoundPath(entry.key.path) && (entry.accepted || IsProbeReason(entry.reason));
 }
 
 bool SameKey(const PluginCheckKey& a, const PluginCheckKey& b) {

@@ -60,13 +60,6 @@ bool ParseCode(const std::string& text, uint32_t& code) {
   return true;
 }
 
-bool IsReason(const std::string& text) {
-  if (text.empty() || text.size() > kMaxProbeReasonLength) return false;
-  for (unsigned char c : text)
-    if (!IsPrintable(c)) return false;
-  return true;
-}
-
 // Reads one line into the transcript; false when the line makes the record unreadable.
 bool ReadLine(const std::string& line, ProbeTranscript& transcript) {
   if (transcript.verdict != ProbeVerdict::kNone) return false;  // nothing follows the verdict
@@ -78,7 +71,7 @@ bool ReadLine(const std::string& line, ProbeTranscript& transcript) {
     return true;
   }
   if (StartsWith(line, kRefusedTag, rest)) {
-    if (!IsReason(rest)) return false;
+    if (!IsProbeReason(rest)) return false;
     transcript.verdict = ProbeVerdict::kRefused;
     transcript.reason = rest;
     return true;
@@ -125,6 +118,13 @@ PluginCheckOutcome Outcome(PluginCheckResult result, const std::string& reason, 
   return outcome;
 }
 }  // namespace
+
+bool IsProbeReason(const std::string& text) {
+  if (text.empty() || text.size() > kMaxProbeReasonLength) return false;
+  for (unsigned char c : text)
+    if (!IsPrintable(c)) return false;
+  return true;
+}
 
 const char* PluginStepName(PluginStep step) {
   int index = (int)step;

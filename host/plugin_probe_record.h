@@ -49,6 +49,8 @@ extern const char kProbeAbortLine[];
 // The longest record and refusal reason the loader accepts.
 const size_t kMaxProbeRecordBytes = 16 * 1024;
 const size_t kMaxProbeReasonLength = 400;
+// A reason the loader accepts: 1 to kMaxProbeReasonLength printable ASCII characters.
+bool IsProbeReason(const std::string& text);
 
 enum class ProbeVerdict { kNone, kOk, kRefused, kCrashed, kAborted, kUnreadable };
 
