@@ -85,10 +85,6 @@ class FileSink : public ObjByteSink {
 };
 }  // namespace
 
-std::string DescribeTooLargeMesh(const std::string& path, long long faceCount) {
-  return path + ": too large for memory (" + std::to_string(faceCount) + " faces)";
-}
-
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
   ObjMeshArrays arrays;
   {

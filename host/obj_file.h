@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hostsdk/mesh.h"
+#include "obj_reader.h"  // DescribeTooLargeMesh, for what a mesh read from a file says
 
 struct ObjMesh {
   Mesh mesh;
@@ -18,10 +19,6 @@ struct ObjMesh {
 // line where the text is at fault), when the file cannot be read, holds no face, breaks a rule of
 // the reader, or is too large for memory ("PATH: too large for memory (N faces)").
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error);
-
-// "PATH: too large for memory (N faces)": what a command says when a mesh read from PATH has no
-// room in memory, in the reader or later.
-std::string DescribeTooLargeMesh(const std::string& path, long long faceCount);
 
 struct ObjWriteOptions {
   bool vertexColors = false;  // "v x y z r g b" from the mesh's vertex colours

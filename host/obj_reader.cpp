@@ -391,6 +391,10 @@ uint64_t ObjTriangleCounter::Count() const {
   return count + (inFace && cornersInFace > 2 ? (uint64_t)(cornersInFace - 2) : 0);
 }
 
+std::string DescribeTooLargeMesh(const std::string& path, long long faceCount) {
+  return path + ": too large for memory (" + std::to_string(faceCount) + " faces)";
+}
+
 std::string DescribeObjReadFailure(ObjReadResult result, const ObjReadFailure& failure,
                                    const std::string& fileName) {
   const std::string what = failure.texture ? "texture vertex " : "vertex ";
@@ -399,7 +403,7 @@ std::string DescribeObjReadFailure(ObjReadResult result, const ObjReadFailure& f
     case ObjReadResult::kOk: return "";
     case ObjReadResult::kNoFaces: return "no faces in " + fileName;
     case ObjReadResult::kTooLarge:
-      return fileName + ": too large for memory (" + std::to_string(failure.faceCount) + " faces)";
+      return DescribeTooLargeMesh(fileName, (long long)failure.faceCount);
     case ObjReadResult::kNotANumber:
       detail = "the coordinate " + failure.text + " is not a number";
       break;

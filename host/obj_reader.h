@@ -89,6 +89,10 @@ class ObjTriangleCounter {
   uint64_t count = 0;
 };
 
+// "PATH: too large for memory (N faces)": what a command says when a mesh read from PATH has no
+// room in memory, in the reader or later.
+std::string DescribeTooLargeMesh(const std::string& path, long long faceCount);
+
 // One line describing a refusal, such as "bad.obj: line 4: the face names vertex 9, but only 3
 // vertices come before it"; `fileName` stands for the text in it.
 std::string DescribeObjReadFailure(ObjReadResult result, const ObjReadFailure& failure,
