@@ -241,6 +241,18 @@ bool MakeFolder(const std::string& path, bool& made, std::string& problem) {
   return false;
 }
 
+bool MakeFolders(const std::string& path, std::vector<std::string>& made, std::string& problem) {
+  if (KindOfPath(path) == PathKind::kFolder) return true;
+  size_t slash = path.find_last_of("\\/");
+  if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':' &&
+      !MakeFolders(path.substr(0, slash), made, problem))
+    return false;
+  bool madeNow = false;
+  if (!MakeFolder(path, madeNow, problem)) return false;
+  if (madeNow) made.push_back(path);
+  return true;
+}
+
 bool DeleteFileAt(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
 bool RemoveEmptyFolder(const std::string& path) {

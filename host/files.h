@@ -77,6 +77,9 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
 // Makes one folder. True when it is there afterwards, made now or before (`made` tells which);
 // false with "cannot make the folder PATH: REASON".
 bool MakeFolder(const std::string& path, bool& made, std::string& problem);
+// The same for every missing folder of the path, from the top down; each folder made now is
+// added to `made`, in that order.
+bool MakeFolders(const std::string& path, std::vector<std::string>& made, std::string& problem);
 
 // Deletes a file, or an empty folder. False when it cannot (or there is none).
 bool DeleteFileAt(const std::string& path);

@@ -13,18 +13,6 @@ namespace {
 const char kCacheFolder[] = "\\Vornak\\plughost";
 const char kCacheFileName[] = "\\plugin-checks.txt";
 
-// Makes every folder of `folder` that is missing.
-bool MakeFolders(const std::string& folder) {
-  if (KindOfPath(folder) == PathKind::kFolder) return true;
-  size_t slash = folder.find_last_of("\\/");
-  if (slash != std::string::npos && slash > 0 && folder[slash - 1] != ':' &&
-      !MakeFolders(folder.substr(0, slash)))
-    return false;
-  bool made = false;
-  std::string problem;
-  return MakeFolder(folder, made, problem);
-}
-
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -47,7 +35,8 @@ void ReadPluginCheckCache(const std::string& path, PluginCheckCache& cache) {
 }
 
 bool WritePluginCheckCache(const std::string& path, const PluginCheckCache& cache) {
-  if (!MakeFolders(FolderOf(path))) return false;
+  std::vector<std::string> made;
   std::string problem;
+  if (!MakeFolders(FolderOf(path), made, problem)) return false;
   return ReplaceWholeFile(path, cache.Format(), problem);
 }

@@ -61,12 +61,7 @@ bool StagedOutputs::AddFinished(const std::string& path, const std::string& fini
 }
 
 bool StagedOutputs::MakeFolders(const std::string& path, std::string& problem) {
-  if (KindOfPath(path) == PathKind::kFolder) return true;
-  size_t slash = path.find_last_of("\\/");
-  if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':' &&
-      !MakeFolders(path.substr(0, slash), problem))
-    return false;
-  return MakeFolder(path, problem);
+  return ::MakeFolders(path, madeFolders, problem);
 }
 
 bool StagedOutputs::MakeFolder(const std::string& path, std::string& problem) {

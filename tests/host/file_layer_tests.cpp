@@ -12,6 +12,7 @@
 #include "staged_outputs.h"
 #include "temp_files.h"
 
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -118,6 +119,19 @@ TEST_F(StagedOutputsTest, OutputsNeverCommittedLeaveNothing) {
     Stage(outputs, {"a.obj", "pieces\\b.obj"});
   }
   EXPECT_THAT(folder.Names(), IsEmpty());
+}
+
+TEST_F(StagedOutputsTest, FoldersMadeDownAPathGoWithOutputsNeverCommitted) {
+  ASSERT_TRUE(CreateDirectoryW(WidePath(folder.File("kept")).c_str(), nullptr));
+  {
+    StagedOutputs outputs;
+    std::string problem;
+    ASSERT_TRUE(outputs.MakeFolders(folder.File("kept\\new\\deeper"), problem)) << problem;
+    EXPECT_THAT(folder.Names("kept\\new"), ElementsAre("deeper"));
+    Stage(outputs, {"kept\\new\\deeper\\a.obj"});
+  }
+  EXPECT_THAT(folder.Names(), ElementsAre("kept")) << "the folder that was there stays";
+  EXPECT_THAT(folder.Names("kept"), IsEmpty());
 }
 
 TEST_F(StagedOutputsTest, DeviceNamesAndAPathNamedTwiceAreRefused) {
