@@ -23,9 +23,7 @@ const int kDragSteps = 8;
 const int kSphereItem = 1;
 
 bool Picture(HWND window, const std::string& path) {
-  bool taken = SaveWindowScreenshot(window, path);
-  if (taken) printf("wrote %s\n", AsShown(path).c_str());
-  return taken;
+  return Wrote(SaveWindowScreenshot(window, path), path);
 }
 }  // namespace
 

@@ -80,16 +80,6 @@ bool WriteSampleFrame(const std::string& path) {
   return WritePng8(path, width, height, 3, rgb.data());
 }
 
-// Runs a command as plughost would, reporting what it ran and how it ended.
-bool RunSampleCommand(const char* name, int (*command)(const Arguments&),
-                      const Arguments& arguments) {
-  std::string line = std::string("plughost ") + name;
-  for (const std::string& argument : arguments) line += " " + argument;
-  int exitCode = command(arguments);
-  printf("%s: exit %d\n", AsShown(line).c_str(), exitCode);
-  return exitCode == 0;
-}
-
 // corvane and dravick on the sample mesh, quillan on the sample frame with the white square as
 // its mask, over four frames from blue to orange, and brisvel tiling the Listener and an Editor
 // side by side over the viewports, with a picture of the screen.
@@ -135,8 +125,7 @@ bool PictureOfUtility(Host& host, const std::string& stem, const std::string& fo
   std::string path = folder + "\\" + stem + "_rollup.png";
   bool taken = SaveWindowScreenshot(host.UtilityPage(), path);
   host.CloseUtility();
-  if (taken) printf("wrote %s\n", AsShown(path).c_str());
-  return taken;
+  return Wrote(taken, path);
 }
 
 // Shows one of the filter's modal dialogs, takes its picture once it is on screen and closes it
@@ -153,8 +142,7 @@ bool PictureOfFilterDialog(Host& host, DialogDriver& dialogs, ImageFilter* filte
   else
     filter->ShowControl(host.windows.Main());
   if (dialogs.PendingCount() > 0) return false;  // the dialog never showed
-  if (dialogPictureTaken) printf("wrote %s\n", AsShown(path).c_str());
-  return dialogPictureTaken;
+  return Wrote(dialogPictureTaken, path);
 }
 
 // The host with every plug-in loaded: the list, and the pictures of pages and dialogs.

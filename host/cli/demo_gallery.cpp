@@ -26,11 +26,6 @@ const Point3 kPieceColors[] = {Point3(1.0f, 0.55f, 0.1f),  Point3(0.3f, 0.85f, 0
                                Point3(0.35f, 0.55f, 1.0f), Point3(0.95f, 0.3f, 0.85f),
                                Point3(1.0f, 0.9f, 0.2f),   Point3(0.3f, 0.9f, 0.9f)};
 
-bool Wrote(bool written, const std::string& path) {
-  if (written) printf("wrote %s\n", AsShown(path).c_str());
-  return written;
-}
-
 // dravick's "Split Objects" on the surface that the view samples wrote, as a user runs it, and
 // the pieces in the Perspective view, each in its own colour.
 bool DravickSplitPicture(const std::string& folder) {

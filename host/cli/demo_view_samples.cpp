@@ -16,15 +16,6 @@ namespace {
 std::string demoWorkFolder;
 std::string demoOutputFolder;
 
-// Runs a scene sub-command as plughost would, reporting what it ran and how it ended.
-bool RunStep(const char* name, int (*command)(const Arguments&), const Arguments& arguments) {
-  std::string line = std::string("plughost scene ") + name;
-  for (const std::string& argument : arguments) line += " " + argument;
-  int exitCode = command(arguments);
-  printf("%s: exit %d\n", AsShown(line).c_str(), exitCode);
-  return exitCode == 0;
-}
-
 struct SampleHelper {
   const char* name;
   const char* at;
@@ -50,11 +41,12 @@ bool HelperViews(const std::string& folder) {
     Arguments arguments = {scene,    "--name",    helper.name, "--at",      helper.at,
                            "--size", helper.size, "--color",   helper.color};
     if (helper.sphere) arguments.push_back("--sphere");
-    complete = RunStep("add-dummy", RunSceneAddDummy, arguments) && complete;
+    complete = RunSampleCommand("scene add-dummy", RunSceneAddDummy, arguments) && complete;
   }
-  return RunStep("render", RunSceneRender,
-                 {scene, folder + "\\helpers_views.png", "--view", "all", "--size", "1280x960",
-                  "--zoom", "0.5", "--select", "GoldSphere", "--freeze", "BlueCube"}) &&
+  return RunSampleCommand(
+             "scene render", RunSceneRender,
+             {scene, folder + "\\helpers_views.png", "--view", "all", "--size", "1280x960",
+              "--zoom", "0.5", "--select", "GoldSphere", "--freeze", "BlueCube"}) &&
          complete;
 }
 
@@ -117,9 +109,9 @@ bool CorvaneViews(const std::string& folder) {
   auto render = [&](const std::string& scene, const char* picture) {
     Arguments arguments = {scene, folder + "\\" + picture};
     arguments.insert(arguments.end(), view.begin(), view.end());
-    return RunStep("render", RunSceneRender, arguments);
+    return RunSampleCommand("scene render", RunSceneRender, arguments);
   };
-  return RunStep("import", RunSceneImport, {before, mesh, "--name", "Surface"}) &&
+  return RunSampleCommand("scene import", RunSceneImport, {before, mesh, "--name", "Surface"}) &&
          render(before, "corvane_before.png") && SelectWithCorvane(before, "Surface", after) &&
          render(after, "corvane_after.png");
 }
@@ -128,6 +120,20 @@ bool CorvaneViews(const std::string& folder) {
 void SetDemoFolders(const std::string& workFolder, const std::string& outputFolder) {
   demoWorkFolder = workFolder;
   demoOutputFolder = outputFolder;
+}
+
+bool RunSampleCommand(const char* name, int (*command)(const Arguments&),
+                      const Arguments& arguments) {
+  std::string line = std::string("plughost ") + name;
+  for (const std::string& argument : arguments) line += " " + argument;
+  int exitCode = command(arguments);
+  printf("%s: exit %d\n", AsShown(line).c_str(), exitCode);
+  return exitCode == 0;
+}
+
+bool Wrote(bool written, const std::string& path) {
+  if (written) printf("wrote %s\n", AsShown(path).c_str());
+  return written;
 }
 
 std::string AsShown(const std::string& text) {

@@ -1,7 +1,10 @@
-// The demo's pictures of scenes as the viewports show them (demo_view_samples.cpp).
+// The demo's pictures of scenes as the viewports show them (demo_view_samples.cpp), and what
+// every part of the demo shares: the folders, how a step is run and reported.
 #pragma once
 
 #include <string>
+
+#include "commands.h"
 
 // Writes into `folder`: a scene of cubes and spheres of several sizes and colours, one selected
 // and one frozen, in the view panel's four views (helpers_views.png, from helpers_views.scene);
@@ -13,5 +16,11 @@ bool RunViewSamples(const std::string& folder);
 // at the end; what it prints names the files where they will be.
 void SetDemoFolders(const std::string& workFolder, const std::string& outputFolder);
 std::string AsShown(const std::string& text);
+// Runs a command as plughost would ("scene render", say), reporting what it ran and how it ended;
+// true when it ended with 0.
+bool RunSampleCommand(const char* name, int (*command)(const Arguments&),
+                      const Arguments& arguments);
+// Says "wrote PATH" when `written`, and returns it.
+bool Wrote(bool written, const std::string& path);
 // Writes a text file of the demo's; false when it cannot.
 bool WriteDemoText(const std::string& path, const std::string& text);
