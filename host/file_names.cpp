@@ -101,6 +101,14 @@ std::string FullPath(const std::string& path) {
   return Utf8Text(std::wstring(full.data(), length));
 }
 
+std::string WithoutTrailingSeparators(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/') &&
+         trimmed[trimmed.size() - 2] != ':')
+    trimmed.pop_back();
+  return trimmed;
+}
+
 std::wstring PathKey(const std::string& path) { return UpperWide(WidePath(FullPath(path))); }
 
 bool SamePath(const std::string& first, const std::string& second) {

@@ -24,6 +24,10 @@ std::string ReservedDeviceProblem(const std::string& path);
 // The path made full against the current folder; the path itself when the system cannot.
 std::string FullPath(const std::string& path);
 
+// `path` without the separators at its end, but for the one of a drive's root ("C:\\"), since
+// "C:" names the current folder of drive C.
+std::string WithoutTrailingSeparators(const std::string& path);
+
 // The full path in upper case, as the file system compares names: equal keys name one file.
 std::wstring PathKey(const std::string& path);
 

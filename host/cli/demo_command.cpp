@@ -15,6 +15,7 @@
 #include "demo_gallery.h"
 #include "demo_view_samples.h"
 #include "dialog_driver.h"
+#include "file_names.h"
 #include "files.h"
 #include "host.h"
 #include "hostsdk/image_filter.h"
@@ -194,8 +195,7 @@ bool StageMadeFiles(const std::string& work, const std::string& folder, StagedOu
 
 int RunDemoCommand(const Arguments& arguments) {
   if (arguments.size() != 1) return UsageError("demo: give the folder for the pictures");
-  std::string folder = arguments[0];
-  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  std::string folder = WithoutTrailingSeparators(arguments[0]);
   std::string problem = CheckCommandPaths({{}, {folder}, ""});
   if (!problem.empty()) return CommandFailure(kDemo, kExitUsage, problem);
   StagedOutputs outputs;

@@ -48,6 +48,18 @@ TEST(FileNames, ReservedDeviceNamesAreFoundInAnyPartOfAPath) {
   }
 }
 
+TEST(FileNames, TrailingSeparatorsGoButForADrivesRoot) {
+  const struct {
+    const char* path;
+    const char* trimmed;
+  } rows[] = {
+      {"out\\", "out"}, {"out//\\", "out"}, {"C:\\out\\", "C:\\out"}, {"C:\\", "C:\\"},
+      {"C:/", "C:/"},   {"\\", "\\"},       {"out", "out"},           {"", ""},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(WithoutTrailingSeparators(row.path), row.trimmed) << row.path;
+}
+
 TEST(FileNames, OneFileUnderTwoNamesIsTheSamePath) {
   TempFolder folder;
   const std::string file = folder.Write("Model.obj", "v 0 0 0\n");
