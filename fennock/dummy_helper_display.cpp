@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "dummy_helper.h"
+#include "dummy_helper_ids.h"
 #include "hostsdk/graphics.h"
 #include "hostsdk/inode.h"
 #include "hostsdk/viewport.h"
 
 namespace {
-const int kSphereObjectType = 1;  // every other value is drawn as a cube
 const float kScreenScalePerFactor = 0.005f;
 // pi / 8 held as a 32-bit float (0x3EC90FDB). The sphere's angles add it up one step at a time,
 // so that the seventeenth point lands where the float sum does and closes the circle.
@@ -57,7 +57,7 @@ void DummyHelper::DrawBoundingObject(GraphicsWindow* gw, const Matrix3& tm, floa
     gw->setColor(LINE_COLOR, GetUIColor(UI_COLOR_FROZEN));
   else
     gw->setColor(LINE_COLOR, objectColor);
-  if (objectType == kSphereObjectType)
+  if (objectType == kDummyObjectTypeSphere)
     DrawSphere(gw, size);
   else
     DrawCube(gw, size);

@@ -14,3 +14,7 @@ const uint16_t kDummyChunkEdgeLength = 0x0110;          // 32-bit float
 const uint16_t kDummyChunkAxisLength = 0x0111;          // 32-bit float
 const uint16_t kDummyChunkObjectColor = 0x0120;         // red, green, blue: 32-bit floats
 const uint16_t kDummyChunkObjectType = 0x0130;          // 32-bit int: 1 sphere, else cube
+
+// The objectType of a sphere, and its item in the rollup's shape list (0 cube, 1 sphere); every
+// other value is drawn as a cube.
+const int kDummyObjectTypeSphere = 1;

@@ -152,6 +152,12 @@ void JsonWriter::String(const std::string& value) {
   text += '"';
 }
 
+std::string FloatText(float value) {
+  char text[32];
+  snprintf(text, sizeof(text), "%.9g", (double)value);
+  return text;
+}
+
 void JsonWriter::Number(long long value) {
   Separate();
   text += std::to_string(value);
@@ -163,9 +169,7 @@ void JsonWriter::Float(float value) {
     text += "null";
     return;
   }
-  char number[32];
-  snprintf(number, sizeof(number), "%.9g", (double)value);
-  text += number;
+  text += FloatText(value);
 }
 
 void JsonWriter::Bool(bool value) {

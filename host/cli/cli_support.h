@@ -15,6 +15,8 @@ bool ParseInt(const std::string& text, long long minimum, long long maximum, lon
 bool ParseFloat(const std::string& text, float& value);
 // Reads `count` finite numbers separated by commas ("1,0.5,0").
 bool ParseFloats(const std::string& text, int count, float* values);
+// A float in nine significant digits ("%.9g"), which read back give the same float.
+std::string FloatText(float value);
 
 // The length of the UTF-8 sequence that starts at text[at], or 0 when the bytes there are not
 // one (a stray continuation byte, an overlong form, a surrogate, a cut sequence).

@@ -3,8 +3,6 @@
 // and after its release.
 #include "creation_demo.h"
 
-#include <colordlg.h>
-
 #include <cstdio>
 
 #include "demo_view_samples.h"
@@ -20,7 +18,6 @@
 namespace {
 const int kDragPixels = 60;  // to the right of the Top viewport's centre
 const int kDragSteps = 8;
-const int kSphereItem = 1;
 
 bool Picture(HWND window, const std::string& path) {
   return Wrote(SaveWindowScreenshot(window, path), path);
@@ -34,16 +31,9 @@ bool RunCreationDemo(const std::string& folder) {
   if (!StartDummyCreation(host) || host.windows.Pages().empty()) return false;
   HWND rollup = host.windows.Pages().back().window;
   // An orange sphere, set up as the user would before the drag.
-  ChooseComboItem(rollup, IDC_OBJECT_TYPE, kSphereItem);
-  dialogs.Then([](HWND picker) {
-    SetDlgItemInt(picker, COLOR_RED, 255, FALSE);
-    SetDlgItemInt(picker, COLOR_GREEN, 140, FALSE);
-    SetDlgItemInt(picker, COLOR_BLUE, 0, FALSE);
-    PressDialogButton(picker, IDOK);
-  });
-  HWND swatch = GetDlgItem(rollup, IDC_OBJECT_COLOR);
-  SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  SendMessageA(swatch, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  ChooseComboItem(rollup, IDC_OBJECT_TYPE, kDummyObjectTypeSphere);
+  const int orange[] = {255, 140, 0};
+  PickColor(rollup, dialogs, orange);
 
   HWND top = host.viewports.Window(0);
   const ViewProjection& view = host.viewports.Viewport(0).Projection();

@@ -68,7 +68,7 @@ std::string ParseDummyOptions(const Arguments& arguments, std::string& scenePath
       fields.name = value;
       i++;
     } else if (argument == "--sphere") {
-      fields.Put(kDummyChunkObjectType, (int)1);
+      fields.Put(kDummyChunkObjectType, kDummyObjectTypeSphere);
     } else if (argument == "--no-box") {
       fields.Put(kDummyChunkShowBoundingObject, (int)0);
     } else if (argument == "--no-tripod") {

@@ -11,7 +11,6 @@
 // axis length 20 whatever the rollup shows. With --abort a right click comes before every
 // release. Each dummy made is printed with its position, its edge length and what the edge
 // length spinner shows after the release; SCENE is saved when at least one was made.
-#include <colordlg.h>
 
 #include <cstdio>
 #include <string>
@@ -41,7 +40,6 @@ const int kDefaultHeight = 480;
 const int kLargestSide = 4096;  // a viewport side; four of them and the panel beside fit a window
 const long long kLargestCoordinate = 32767;  // a mouse message carries 16-bit coordinates
 const int kLargestColorByte = 255;
-const int kSphereItem = 1;  // of the rollup's shape list: 0 cube, 1 sphere
 
 struct Drag {
   POINT from, to;
@@ -172,23 +170,9 @@ void ClickCheckBoxOff(HWND rollup, int checkBoxId) {
   if (IsDlgButtonChecked(rollup, checkBoxId) == BST_CHECKED) ClickControl(rollup, checkBoxId);
 }
 
-// Clicks the colour swatch and answers its picker with the colour. False when no picker showed.
-bool PickColor(HWND rollup, DialogDriver& dialogs, const int* color) {
-  dialogs.Then([color](HWND picker) {
-    SetDlgItemInt(picker, COLOR_RED, color[0], FALSE);
-    SetDlgItemInt(picker, COLOR_GREEN, color[1], FALSE);
-    SetDlgItemInt(picker, COLOR_BLUE, color[2], FALSE);
-    PressDialogButton(picker, IDOK);
-  });
-  HWND swatch = GetDlgItem(rollup, IDC_OBJECT_COLOR);
-  SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  SendMessageA(swatch, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  return dialogs.PendingCount() == 0;
-}
-
 // The rollup's controls as the options give them, in the order a user meets them.
 bool SetUpRollup(HWND rollup, DialogDriver& dialogs, const CreateOptions& options) {
-  if (options.sphere) ChooseComboItem(rollup, IDC_OBJECT_TYPE, kSphereItem);
+  if (options.sphere) ChooseComboItem(rollup, IDC_OBJECT_TYPE, kDummyObjectTypeSphere);
   if (options.noBox) ClickCheckBoxOff(rollup, IDC_SHOW_BOUNDING_OBJECT);
   if (options.noTripod) ClickCheckBoxOff(rollup, IDC_SHOW_AXIS_TRIPOD);
   if (!options.axisText.empty()) TypeIntoEdit(rollup, IDC_AXIS_LENGTH_EDIT, options.axisText);
@@ -217,12 +201,6 @@ bool SavedEdgeLength(Object* helper, float& edgeLength) {
     reader.CloseChunk();
   }
   return false;
-}
-
-std::string FloatText(float value) {
-  char text[32];
-  snprintf(text, sizeof(text), "%.9g", (double)value);
-  return text;
 }
 
 void PrintMadeNode(Host& host, HostNode* node, HWND rollup) {

@@ -35,12 +35,6 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
-std::string FloatText(float value) {
-  char text[32];
-  snprintf(text, sizeof(text), "%.9g", (double)value);
-  return text;
-}
-
 // The chunks directly inside the node's object data chunk, in file order.
 std::vector<ObjectChunk> ObjectChunks(const std::vector<uint8_t>& bytes,
                                       const SceneFileNode& node) {
@@ -94,7 +88,8 @@ std::string DummyField(const ObjectChunk& chunk) {
     memcpy(&whole, &chunk.payload[at], 4);
     memcpy(&number, &chunk.payload[at], 4);
     text += " " + (field->isFloat ? FloatText(number) : std::to_string(whole));
-    if (field->id == kDummyChunkObjectType) text += whole == 1 ? " (sphere)" : " (cube)";
+    if (field->id == kDummyChunkObjectType)
+      text += whole == kDummyObjectTypeSphere ? " (sphere)" : " (cube)";
   }
   if (chunk.payload.size() > size) text += "; the bytes after the field are skipped";
   return text;

@@ -1,8 +1,11 @@
 #include "scene_support.h"
 
+#include <colordlg.h>
+
 #include "command_rules.h"
 #include "create_mode.h"
 #include "fennock/dummy_helper_ids.h"
+#include "fennock/resource.h"
 
 int SceneFailure(const std::string& command, int exitCode, const std::string& message) {
   return CommandFailure("scene " + command, exitCode, message);
@@ -49,4 +52,17 @@ bool StartDummyCreation(Host& host) {
     if (entry.descriptor->ClassID() == dummyId)
       return host.StartCreateMode(entry.category, entry.name);
   return false;
+}
+
+bool PickColor(HWND rollup, DialogDriver& dialogs, const int* color) {
+  dialogs.Then([color](HWND picker) {
+    SetDlgItemInt(picker, COLOR_RED, color[0], FALSE);
+    SetDlgItemInt(picker, COLOR_GREEN, color[1], FALSE);
+    SetDlgItemInt(picker, COLOR_BLUE, color[2], FALSE);
+    PressDialogButton(picker, IDOK);
+  });
+  HWND swatch = GetDlgItem(rollup, IDC_OBJECT_COLOR);
+  SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(swatch, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  return dialogs.PendingCount() == 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command_rules.h"
+#include "dialog_driver.h"
 #include "host.h"
 #include "scene_file.h"
 
@@ -30,3 +31,6 @@ ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id);
 // Starts create mode on DummyHelper as the create panel lists it (by its category and name);
 // false when fennock's class is not loaded.
 bool StartDummyCreation(Host& host);
+// Clicks the colour swatch of DummyHelper's rollup and answers its picker with the colour's
+// bytes (red, green, blue). False when no picker showed.
+bool PickColor(HWND rollup, DialogDriver& dialogs, const int* color);
