@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include "file_names.h"
 #include "host.h"
 
 namespace {
@@ -10,8 +11,8 @@ const DWORD kSendTimeoutMs = 10000;
 
 HANDLE InheritableFile(const std::string& path) {
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 struct WindowSearch {
@@ -40,16 +41,18 @@ GuiProcess::GuiProcess(const std::string& arguments, const std::string& outputPa
                        const std::string& errorPath) {
   HANDLE output = InheritableFile(outputPath);
   HANDLE errors = InheritableFile(errorPath);
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = output;
   startup.hStdError = errors;
   std::string folder = ExecutableFolder();
-  std::string commandLine = "\"" + folder + "\\plughost.exe\" " + arguments;
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                      &startup, &process))
+  // Wide, as a user's shell starts it, so that names outside the ANSI code page arrive whole.
+  std::wstring commandLine = WidePath("\"" + folder + "\\plughost.exe\" " + arguments);
+  std::wstring wideFolder = WidePath(folder);
+  if (commandLine.empty() || !CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                             nullptr, wideFolder.c_str(), &startup, &process))
     process = PROCESS_INFORMATION{};
   if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
   if (errors != INVALID_HANDLE_VALUE) CloseHandle(errors);
