@@ -21,8 +21,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // Every value of `key` in the report, in order, as its text ("[l, t, r, b]", "1002", "null").
 std::vector<std::string> Values(const std::string& report, const std::string& key) {
   std::vector<std::string> values;
@@ -32,20 +30,6 @@ std::vector<std::string> Values(const std::string& report, const std::string& ke
   return values;
 }
 std::vector<std::string> EditorRects(const std::string& report) { return Values(report, "rect"); }
-
-// The names in a folder.
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
 }  // namespace
 
 class BrisvelCommandTest : public ::testing::Test {
@@ -142,7 +126,7 @@ TEST_F(BrisvelCommandTest, TheScreenshotShowsTheWindowsWhereTheyLanded) {
     EXPECT_THAT(std::vector<int>(pixel, pixel + 3),
                 ElementsAre(GetRValue(text) * 257, GetGValue(text) * 257, GetBValue(text) * 257));
   }
-  EXPECT_THAT(FolderNames(folder.Path()), ElementsAre("screen.png"));
+  EXPECT_THAT(folder.Names(), ElementsAre("screen.png"));
 }
 
 TEST_F(BrisvelCommandTest, AnOutputThatCannotBeWrittenLeavesNoFileAndTheOldOneUnchanged) {
@@ -154,13 +138,13 @@ TEST_F(BrisvelCommandTest, AnOutputThatCannotBeWrittenLeavesNoFileAndTheOldOneUn
   EXPECT_THAT(run.errors, StartsWith("plughost: brisvel: "));
   EXPECT_THAT(run.errors, HasSubstr(picture));
   EXPECT_EQ(ReadTextFile(report), "old");
-  EXPECT_THAT(FolderNames(folder.Path()), ElementsAre("report.json"));
+  EXPECT_THAT(folder.Names(), ElementsAre("report.json"));
 
   run = Run("listener:MAX --screenshot " + Quoted(folder.File("screen.png")) + " --json " +
             Quoted(folder.File("missing\\report.json")));
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.errors, HasSubstr(folder.File("missing\\report.json")));
-  EXPECT_THAT(FolderNames(folder.Path()), ElementsAre("report.json"));
+  EXPECT_THAT(folder.Names(), ElementsAre("report.json"));
 }
 
 TEST_F(BrisvelCommandTest, BadUsageExitsWithTwoAndOneLine) {

@@ -30,8 +30,6 @@ const char kTwoQuads[] =
     "usemtl blue\n"
     "f 2 5 6 4\n";
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 ProgramRun RunCorvane(const std::string& arguments) {
   return RunProgram("plughost.exe corvane " + arguments);
 }

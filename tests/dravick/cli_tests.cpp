@@ -32,8 +32,6 @@ const char* const kBoxObj =
     "f 1/1 3/3 4/4\n"
     "usemtl blue\n"
     "f 2/2 6/5 3/3\n";
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 }  // namespace
 
 class DravickCommandTest : public ::testing::Test {

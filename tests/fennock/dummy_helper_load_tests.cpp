@@ -15,13 +15,14 @@ class DummyHelperLoadTest : public FennockTest {};
 
 const HelperFields kStored = {0, 0, 12.5f, 7.5f, Point3(1.0f, 0.25f, 0.0f), 1};
 
-Bytes Chunk(uint16_t id, const Bytes& payload) { return LeafChunk(id, payload); }
-Bytes Box() { return Chunk(kDummyChunkShowBoundingObject, BytesOf(kStored.showBoundingObject)); }
-Bytes Tripod() { return Chunk(kDummyChunkShowAxisTripod, BytesOf(kStored.showAxisTripod)); }
-Bytes Edge() { return Chunk(kDummyChunkEdgeLength, BytesOf(kStored.edgeLength)); }
-Bytes Axis() { return Chunk(kDummyChunkAxisLength, BytesOf(kStored.axisLength)); }
-Bytes Color() { return Chunk(kDummyChunkObjectColor, BytesOf(kStored.objectColor)); }
-Bytes Type() { return Chunk(kDummyChunkObjectType, BytesOf(kStored.objectType)); }
+Bytes Box() {
+  return LeafChunk(kDummyChunkShowBoundingObject, BytesOf(kStored.showBoundingObject));
+}
+Bytes Tripod() { return LeafChunk(kDummyChunkShowAxisTripod, BytesOf(kStored.showAxisTripod)); }
+Bytes Edge() { return LeafChunk(kDummyChunkEdgeLength, BytesOf(kStored.edgeLength)); }
+Bytes Axis() { return LeafChunk(kDummyChunkAxisLength, BytesOf(kStored.axisLength)); }
+Bytes Color() { return LeafChunk(kDummyChunkObjectColor, BytesOf(kStored.objectColor)); }
+Bytes Type() { return LeafChunk(kDummyChunkObjectType, BytesOf(kStored.objectType)); }
 
 HelperFields With(HelperFields fields, void (*change)(HelperFields&)) {
   change(fields);
@@ -85,18 +86,19 @@ TEST_F(DummyHelperLoadTest, EachFieldTakesItsChunkWhereverItStandsAndKeepsItsVal
       {"without the axis length", Join({Box(), Tripod(), Edge(), Color(), Type()}),
        With(kStored, [](HelperFields& f) { f.axisLength = 20.0f; })},
       {"an unknown chunk between known ones",
-       Join({Box(), Tripod(), Chunk(0x0102, {9, 9, 9, 9}), Edge(), Axis(), Color(), Type()}),
+       Join({Box(), Tripod(), LeafChunk(0x0102, {9, 9, 9, 9}), Edge(), Axis(), Color(), Type()}),
        kStored},
-      {"an object type of 2", Chunk(kDummyChunkObjectType, BytesOf(2)),
+      {"an object type of 2", LeafChunk(kDummyChunkObjectType, BytesOf(2)),
        With(initial, [](HelperFields& f) { f.objectType = 2; })},
       {"an edge length chunk of two bytes",
-       Join({Box(), Tripod(), Chunk(kDummyChunkEdgeLength, {0x48, 0x41}), Axis(), Color(), Type()}),
+       Join({Box(), Tripod(), LeafChunk(kDummyChunkEdgeLength, {0x48, 0x41}), Axis(), Color(),
+             Type()}),
        With(kStored, [](HelperFields& f) { f.edgeLength = 0.0f; })},
       {"a colour chunk of two floats",
-       Join({Chunk(kDummyChunkObjectColor, Join({BytesOf(1.0f), BytesOf(1.0f)})), Type()}),
+       Join({LeafChunk(kDummyChunkObjectColor, Join({BytesOf(1.0f), BytesOf(1.0f)})), Type()}),
        With(initial, [](HelperFields& f) { f.objectType = 1; })},
       {"an edge length chunk longer than the field",
-       Join({Chunk(kDummyChunkEdgeLength, Join({BytesOf(12.5f), BytesOf(99.0f)})), Type()}),
+       Join({LeafChunk(kDummyChunkEdgeLength, Join({BytesOf(12.5f), BytesOf(99.0f)})), Type()}),
        With(initial,
             [](HelperFields& f) {
               f.edgeLength = 12.5f;
@@ -115,12 +117,12 @@ TEST_F(DummyHelperLoadTest, EachFieldTakesItsChunkWhereverItStandsAndKeepsItsVal
 TEST_F(DummyHelperLoadTest, AShortChunkKeepsItsField) {
   Object* helper = NewHelper(TRUE);
   ASSERT_EQ(Load(helper, Edge()), IO_OK);
-  ASSERT_EQ(Load(helper, Chunk(kDummyChunkEdgeLength, {0x80, 0x3F})), IO_OK);
+  ASSERT_EQ(Load(helper, LeafChunk(kDummyChunkEdgeLength, {0x80, 0x3F})), IO_OK);
   EXPECT_EQ(Fields(helper).edgeLength, 12.5f);
 }
 
 TEST_F(DummyHelperLoadTest, ReadsExactlyEachFieldsSizeAndClosesEveryChunk) {
-  ScriptedLoad load({Box(), Chunk(0x0102, {1}), Color(), Type()}, 0, IO_OK);
+  ScriptedLoad load({Box(), LeafChunk(0x0102, {1}), Color(), Type()}, 0, IO_OK);
   EXPECT_EQ(NewHelper(TRUE)->Load(&load), IO_OK);
   EXPECT_THAT(load.calls, ElementsAre("OpenChunk", "Read 4", "CloseChunk", "OpenChunk",
                                       "CloseChunk", "OpenChunk", "Read 12", "CloseChunk",

@@ -22,13 +22,23 @@ HelperFields InitialFields() {
   return HelperFields{1, 1, 0.0f, 20.0f, Point3(0.5f, 0.5f, 0.5f), 0};
 }
 
-Bytes FieldChunks(const HelperFields& f) {
+namespace {
+Bytes FieldChunksWithEdge(const HelperFields& f, const Bytes& edgePayload) {
   return Join({LeafChunk(kDummyChunkShowBoundingObject, BytesOf(f.showBoundingObject)),
                LeafChunk(kDummyChunkShowAxisTripod, BytesOf(f.showAxisTripod)),
-               LeafChunk(kDummyChunkEdgeLength, BytesOf(f.edgeLength)),
+               LeafChunk(kDummyChunkEdgeLength, edgePayload),
                LeafChunk(kDummyChunkAxisLength, BytesOf(f.axisLength)),
                LeafChunk(kDummyChunkObjectColor, BytesOf(f.objectColor)),
                LeafChunk(kDummyChunkObjectType, BytesOf(f.objectType))});
+}
+}  // namespace
+
+Bytes FieldChunks(const HelperFields& f) { return FieldChunksWithEdge(f, BytesOf(f.edgeLength)); }
+
+Bytes FieldChunksWithATwoByteEdgeLength(const HelperFields& f) {
+  Bytes edge = BytesOf(f.edgeLength);
+  edge.erase(edge.begin(), edge.begin() + 2);
+  return FieldChunksWithEdge(f, edge);
 }
 
 Bytes SceneWithObject(const std::string& name, SClass_ID superclass, Class_ID id,

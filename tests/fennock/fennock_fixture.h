@@ -26,6 +26,9 @@ HelperFields InitialFields();
 
 // The chunks of the six fields in the order Save writes them.
 Bytes FieldChunks(const HelperFields& fields);
+// The same with only two bytes in the edge length's chunk (the float's upper half): a chunk
+// shorter than its field.
+Bytes FieldChunksWithATwoByteEdgeLength(const HelperFields& fields);
 
 // A scene file of one node named `name` holding an object of this class with `objectData` as the
 // payload of its data chunk (a sequence of chunks).

@@ -28,7 +28,6 @@ class SceneCliTest : public ::testing::Test {
   ProgramRun Scene(const std::string& arguments) {
     return RunProgram("plughost.exe scene " + arguments);
   }
-  static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
   std::string Dump(const std::string& scene) {
     ProgramRun run = Scene("dump " + Quoted(scene) + " --json " + Quoted(folder.File("d.json")));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -207,10 +206,7 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
 }
 
 TEST_F(SceneCliTest, ADumpShowsWhatAHelpersLoadMakesOfAShortChunk) {
-  Bytes data = FieldChunks(InitialFields());
-  size_t edge = FindChunk(data, kDummyChunkEdgeLength);
-  data.erase(data.begin() + edge + kChunkHeaderSize, data.begin() + edge + kChunkHeaderSize + 2);
-  SetChunkLengthField(data, edge, kChunkHeaderSize + 2);
+  Bytes data = FieldChunksWithATwoByteEdgeLength(InitialFields());
   data = Join({data, LeafChunk(0x0102, {})});
   Bytes bytes = SceneWithObject("Short", HELPER_CLASS_ID,
                                 Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB), data);

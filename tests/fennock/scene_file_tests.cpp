@@ -51,7 +51,7 @@ TEST_F(HelperSceneFileTest, HelpersAndMeshesRoundTripThroughAFile) {
   EXPECT_TRUE(nodes[0]->Selected());
   EXPECT_EQ(Fields(nodes[0]->GetObjectRef()), sphere);
   EXPECT_EQ(Fields(nodes[1]->GetObjectRef()), InitialFields());
-  EXPECT_EQ(static_cast<TriObject*>(nodes[2]->GetObjectRef())->mesh.getFaceMtlIndex(0), 4);
+  EXPECT_EQ(MeshOf(nodes[2]).getFaceMtlIndex(0), 4);
   EXPECT_EQ(report.nodes[0].className, "DummyHelper");
   EXPECT_STREQ(
       loaded.ip.CreateObjectNode(static_cast<Object*>(descriptor->Create(FALSE)))->GetName(),
@@ -61,10 +61,7 @@ TEST_F(HelperSceneFileTest, HelpersAndMeshesRoundTripThroughAFile) {
 
 TEST_F(HelperSceneFileTest, AStoredEdgeLengthOfTwoBytesLoadsAsTheClassDefault) {
   const HelperFields stored = {0, 0, 12.5f, 7.5f, Point3(0.0f, 1.0f, 0.0f), 1};
-  Bytes data = FieldChunks(stored);
-  size_t edge = FindChunk(data, kDummyChunkEdgeLength);
-  data.erase(data.begin() + edge + kChunkHeaderSize, data.begin() + edge + kChunkHeaderSize + 2);
-  SetChunkLengthField(data, edge, kChunkHeaderSize + 2);
+  Bytes data = FieldChunksWithATwoByteEdgeLength(stored);
   SceneObjectClasses classes(host.plugins);
   SceneFileReport report;
   ASSERT_EQ(LoadSceneBytes(SceneWithObject("Short", HELPER_CLASS_ID, kDummyHelper, data), classes,

@@ -45,7 +45,6 @@ class SceneViewCliTest : public ::testing::Test {
   ProgramRun Scene(const std::string& arguments) {
     return RunProgram("plughost.exe scene " + arguments);
   }
-  static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
   void AddDummy(const std::string& options) {
     ProgramRun added = Scene("add-dummy " + Quoted(scene) + " " + options);
     ASSERT_EQ(added.exitCode, 0) << options << ": " << added.errors;
@@ -68,10 +67,8 @@ class SceneViewCliTest : public ::testing::Test {
   }
   // No file but the scene and what the test made itself: no temporary left behind.
   void ExpectNoPartialFiles() {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(folder.File("*.partial").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left behind: " << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    for (const std::string& name : folder.Names())
+      EXPECT_EQ(name.find(".partial"), std::string::npos) << "left behind: " << name;
   }
 
   TempFolder folder;

@@ -38,15 +38,8 @@ bool IsPngFile(const std::string& path) {
   return ReadTextFile(path).compare(0, signature.size(), signature) == 0;
 }
 
-std::set<std::string> PngFilesIn(const std::string& folder) {
-  std::set<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*.png").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do names.insert(found.cFileName);
-  while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
+bool IsPngName(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 }  // namespace
 
@@ -62,7 +55,10 @@ TEST(DemoPageTest, EveryPictureOfTheDemoIsOnItsPageAndOpensAsAPng) {
   for (const std::string& picture : pictures)
     EXPECT_TRUE(IsPngFile(Local(out, picture))) << picture;
   std::set<std::string> shown(pictures.begin(), pictures.end());
-  for (const std::string& written : PngFilesIn(out)) EXPECT_EQ(shown.count(written), 1u) << written;
+  for (const std::string& written : folder.Names("demo")) {
+    if (!IsPngName(written)) continue;
+    EXPECT_EQ(shown.count(written), 1u) << written;
+  }
   EXPECT_THAT(pictures,
               IsSupersetOf({"application.png", "corvane_rollup.png", "dravick_rollup.png",
                             "brisvel_rollup.png", "quillan_setup.png", "quillan_about.png",

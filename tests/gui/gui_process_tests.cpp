@@ -25,8 +25,6 @@ const DWORD kStepMs = 10000;
 const char kTwoMaterialObj[] =
     "v 0 0 0\nv 10 0 0\nv 0 10 0\nv 10 10 0\nusemtl a\nf 1 2 3\nusemtl b\nf 3 2 4\n";
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 void Press(HWND window, int x, int y) {
   SendTo(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   SendTo(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));

@@ -26,8 +26,6 @@ const char kTwoQuads[] =
     "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 2 0 0\nv 2 1 0\n"
     "usemtl red\nf 1 2 4 3\nusemtl blue\nf 2 5 6 4\n";
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;

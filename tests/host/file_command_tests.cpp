@@ -17,8 +17,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 std::string RandomBytes(size_t count, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(count, '\0');

@@ -134,7 +134,7 @@ TEST_F(SceneFileTest, EveryObjectOfTheHostRoundTripsWithItsNode) {
   EXPECT_TRUE(nodes[0]->GetObjOffsetPos() == box->GetObjOffsetPos());
   EXPECT_TRUE(nodes[0]->GetObjOffsetRot() == box->GetObjOffsetRot());
   EXPECT_TRUE(nodes[0]->GetObjOffsetScale() == box->GetObjOffsetScale());
-  ExpectSameMesh(static_cast<TriObject*>(nodes[0]->GetObjectRef())->mesh, FullMesh());
+  ExpectSameMesh(MeshOf(nodes[0]), FullMesh());
   EXPECT_EQ(static_cast<ProceduralMeshObject*>(nodes[1]->GetObjectRef())->mesh.getFaceMtlIndex(0),
             9);
   EXPECT_EQ(nodes[2]->GetObjectRef()->SuperClassID(), LIGHT_CLASS_ID);

@@ -32,7 +32,6 @@ class QuillanCliTest : public ::testing::Test {
   ProgramRun Quillan(const std::string& arguments) {
     return RunProgram("plughost.exe quillan " + arguments);
   }
-  std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
   TempFolder folder;
   std::string picture;

@@ -7,6 +7,9 @@
 // test names the id by its resource.h name.
 inline std::string IdText(int id) { return std::to_string(id); }
 
+// A path or argument in double quotes, as it stands on a command line.
+inline std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
 struct ProgramRun {
   int exitCode = -1;
   std::string output;  // standard output
