@@ -1,20 +1,10 @@
 #include "app_document.h"
 
+#include "file_names.h"
 #include "obj_file.h"
 #include "scene_objects.h"
 
 namespace {
-std::string FileName(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FileStem(const std::string& path) {
-  std::string name = FileName(path);
-  size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 // The host's editable mesh of a node, or null.
 TriObject* EditableMeshOf(HostNode* node) {
   Object* object = node ? node->GetObjectRef() : nullptr;
@@ -25,7 +15,7 @@ TriObject* EditableMeshOf(HostNode* node) {
 
 AppDocument::AppDocument(Host& runningHost) : host(runningHost) { MarkSaved(); }
 
-std::string AppDocument::Title() const { return path.empty() ? "Untitled" : FileName(path); }
+std::string AppDocument::Title() const { return path.empty() ? "Untitled" : FileNameOf(path); }
 
 bool AppDocument::IsModified() { return !savedKnown || Fingerprint() != savedFingerprint; }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -42,6 +43,24 @@ bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
   return known;
 }
 }  // namespace
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FileStem(const std::string& path) {
+  std::string name = FileNameOf(path);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+  if (path.size() < extension.size()) return false;
+  std::string end = path.substr(path.size() - extension.size());
+  for (char& c : end) c = (char)tolower((unsigned char)c);
+  return end == extension;
+}
 
 std::wstring WidePath(const std::string& path) {
   if (path.empty()) return std::wstring();

@@ -6,6 +6,13 @@
 
 #include <string>
 
+// "corvane.dlu" for "C:\plugins\corvane.dlu" or "C:corvane.dlu": the name without its folder.
+std::string FileNameOf(const std::string& path);
+// "box" for "C:\models\box.obj", "C:box.obj" or "box.obj": the name without its extension.
+std::string FileStem(const std::string& path);
+// Whether the path ends in `extension` (".obj"), in any case.
+bool HasExtension(const std::string& path, const std::string& extension);
+
 // The wide name of a UTF-8 path. A path that is not UTF-8 names no file and gives "".
 std::wstring WidePath(const std::string& path);
 // The UTF-8 text of a wide one (a name from the system, an argument of the command line).

@@ -4,6 +4,7 @@
 
 #include "app_file_dialogs.h"
 #include "app_menu.h"
+#include "file_names.h"
 #include "viewport_navigation.h"
 
 const char kAppTitleSuffix[] = " - Stand-in Host";
@@ -17,13 +18,6 @@ const int kCommandColumnWidth = 190;
 // The application's window on a screen that has room for it; the host's own size otherwise.
 const int kWindowWidth = 1200;
 const int kWindowHeight = 900;
-
-bool EndsWithObj(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end) c = (char)tolower((unsigned char)c);
-  return end == ".obj";
-}
 
 // Keys typed into a text box or a list are the control's, not the menu's: edit boxes (the
 // rollups' custom ones too) and lists say so when asked what keys they take.
@@ -86,7 +80,7 @@ HostApplication::~HostApplication() {
 }
 
 bool HostApplication::OpenStartFile(const std::string& path, std::string& problem) {
-  if (EndsWithObj(path)) {
+  if (HasExtension(path, ".obj")) {
     if (!document.Import(path, problem)) return false;
     SceneChanged();
     ZoomExtentsAll();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "file_names.h"
 #include "files.h"
 #include "memory_bitmap.h"
 #include "pam_codec.h"
@@ -15,13 +16,6 @@ static_assert(sizeof(BMM_Color_64) == 8 && offsetof(BMM_Color_64, r) == 0 &&
                   offsetof(BMM_Color_64, g) == 2 && offsetof(BMM_Color_64, b) == 4 &&
                   offsetof(BMM_Color_64, a) == 6,
               "a bitmap's pixels are four 16-bit samples in RGBA order");
-
-bool EndsWithPam(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = (char)tolower((unsigned char)c);
-  return tail == ".pam";
-}
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
   return WriteNewFile(path, bytes.data(), bytes.size(), error);
@@ -103,7 +97,8 @@ bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryB
     error = "cannot write " + path + " (the frame is empty)";
     return false;
   }
-  if (EndsWithPam(namedAs)) return WritePam16(path, width, height, SamplesOf(frame), error);
+  if (HasExtension(namedAs, ".pam"))
+    return WritePam16(path, width, height, SamplesOf(frame), error);
   std::vector<uint8_t> png;
   if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
     error = "cannot write " + path + " (no memory for the image)";

@@ -37,11 +37,6 @@ std::string SystemMessage(DWORD error) {
 }
 }  // namespace
 
-std::string FileNameOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool KindOfFile(const std::string& fileName, PluginKind& kind) {
   size_t dot = fileName.find_last_of('.');
   if (dot == std::string::npos) return false;

@@ -17,8 +17,6 @@ class PluginStepObserver {
   virtual void Enter(PluginStep step) = 0;
 };
 
-// "corvane.dlu" for "C:\plugins\corvane.dlu".
-std::string FileNameOf(const std::string& path);
 // The kind named by a file name's extension (any case); false for any other extension.
 bool KindOfFile(const std::string& fileName, PluginKind& kind);
 

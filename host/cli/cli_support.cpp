@@ -5,13 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-std::string FileStem(const std::string& path) {
-  size_t slash = path.find_last_of("\\/:");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& value) {
   if (text.empty()) return false;
   errno = 0;

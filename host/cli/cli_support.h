@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-// "box" for "C:\models\box.obj", "C:box.obj" or "box.obj".
-std::string FileStem(const std::string& path);
-
 // Reads a decimal integer; false when `text` is not one or is outside [minimum, maximum].
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& value);
 

@@ -12,6 +12,7 @@
 #include "command_rules.h"
 #include "commands.h"
 #include "corvane/resource.h"
+#include "file_names.h"
 #include "host.h"
 #include "obj_file.h"
 #include "scene_objects.h"

@@ -11,6 +11,7 @@
 #include "command_rules.h"
 #include "commands.h"
 #include "dravick/resource.h"
+#include "file_names.h"
 #include "host.h"
 #include "obj_file.h"
 #include "scene_objects.h"

@@ -13,6 +13,7 @@
 #include "cli_support.h"
 #include "command_rules.h"
 #include "fennock/dummy_helper_ids.h"
+#include "file_names.h"
 #include "obj_file.h"
 #include "scene_commands.h"
 #include "scene_objects.h"

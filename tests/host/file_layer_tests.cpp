@@ -48,6 +48,27 @@ TEST(FileNames, ReservedDeviceNamesAreFoundInAnyPartOfAPath) {
   }
 }
 
+TEST(FileNames, NamesStemsAndExtensionsOfPaths) {
+  const struct {
+    const char* path;
+    const char* name;
+    const char* stem;
+  } rows[] = {
+      {"C:\\models\\box.obj", "box.obj", "box"},
+      {"C:box.obj", "box.obj", "box"},
+      {"models/box.v2.obj", "box.v2.obj", "box.v2"},
+      {".hidden", ".hidden", ".hidden"},
+      {"noext", "noext", "noext"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FileNameOf(row.path), row.name) << row.path;
+    EXPECT_EQ(FileStem(row.path), row.stem) << row.path;
+  }
+  EXPECT_TRUE(HasExtension("C:\\Box.OBJ", ".obj"));
+  EXPECT_FALSE(HasExtension("C:\\box.objx", ".obj"));
+  EXPECT_FALSE(HasExtension("obj", ".obj"));
+}
+
 TEST(FileNames, TrailingSeparatorsGoButForADrivesRoot) {
   const struct {
     const char* path;
