@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 namespace {
 const int kProgressPartWidth = 220;  // pixels, at the right end of the bar
 const int kPromptPart = 0;
@@ -62,10 +64,11 @@ void AppStatusBar::SetPrompt(const std::string& text) {
 
 std::string AppStatusBar::Prompt() const {
   if (!bar) return "";
-  char text[512] = "";
-  LRESULT length = SendMessageA(bar, SB_GETTEXTLENGTHA, kPromptPart, 0);
-  if (LOWORD(length) >= sizeof(text)) return "";
-  SendMessageA(bar, SB_GETTEXTA, kPromptPart, reinterpret_cast<LPARAM>(text));
+  // As long as the part's text is: a message naming a long path must come back whole.
+  const size_t length = LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, kPromptPart, 0));
+  std::string text(length + 1, '\0');
+  SendMessageA(bar, SB_GETTEXTA, kPromptPart, reinterpret_cast<LPARAM>(&text[0]));
+  text.resize(strlen(text.c_str()));
   return text;
 }
 

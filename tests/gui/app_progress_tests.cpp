@@ -105,3 +105,11 @@ TEST_F(AppSplitTest, TheListenerShowsTheDebugLinesAsTheyCome) {
   EXPECT_EQ(ListenerText(listener).substr(0, first.size()), first);
   EXPECT_EQ(app->Log().Text().substr(app->Log().Text().size() - 1), "\n");
 }
+
+TEST_F(AppTest, TheProgressBarGivesBackAPromptOfAnyLength) {
+  const std::string prompt = "cannot read C:\\" + std::string(600, 'x') + ".obj";
+  app->Status().SetPrompt(prompt);
+  app->Status().ShowProgress("Test");
+  app->Status().HideProgress();
+  EXPECT_EQ(app->Status().Prompt(), prompt);
+}
