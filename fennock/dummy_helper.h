@@ -85,6 +85,8 @@ class DummyHelper : public HelperObject {
   void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next) override;
   // Tells the object's dependents that its shape changed and redraws the viewports.
   void NotifyAndRedraw();
+  // The object the rollup edits: none while it is closed or detached.
+  static DummyHelper* RollupObject();
 
   static HWND rollupWindow;         // none while the rollup is closed
   static IObjParam* hostInterface;  // the last BeginEditParams's, none after EndEditParams

@@ -12,11 +12,7 @@ const float kEdgePerDragUnit = 1.41f;
 
 // Whether the rollup is open and edits this object: only then does the spinner carry the edge
 // length to it.
-bool RollupEdits(const DummyHelper* object) {
-  HWND rollup = DummyHelper::rollupWindow;
-  return rollup &&
-         reinterpret_cast<DummyHelper*>(GetWindowLongPtrA(rollup, GWLP_USERDATA)) == object;
-}
+bool RollupEdits(const DummyHelper* object) { return DummyHelper::RollupObject() == object; }
 
 // The edge length goes through the rollup's spinner with notification, so that the rollup
 // stores the value the spinner took (within its limits), notifies and redraws. When the rollup

@@ -156,6 +156,10 @@ INT_PTR CALLBACK DummyHelperDlgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
 HWND DummyHelper::rollupWindow = nullptr;
 IObjParam* DummyHelper::hostInterface = nullptr;
 
+DummyHelper* DummyHelper::RollupObject() {
+  return rollupWindow ? EditedObject(rollupWindow) : nullptr;
+}
+
 void DummyHelper::BeginEditParams(IObjParam* ip, ULONG, Animatable*) {
   hostInterface = ip;
   if (!rollupWindow) {
