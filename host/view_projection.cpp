@@ -26,16 +26,16 @@ const ViewNames& NamesOf(ViewKind kind) {
   return kViewNames[0];
 }
 
+double Dot(const Point3& a, const Point3& b) {
+  return (double)a.x * b.x + (double)a.y * b.y + (double)a.z * b.z;
+}
+}  // namespace
+
 bool IsUsableZoom(float zoom) { return std::isfinite(zoom) && zoom > 0.0f; }
 
 bool IsFinitePoint(const Point3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
-
-double Dot(const Point3& a, const Point3& b) {
-  return (double)a.x * b.x + (double)a.y * b.y + (double)a.z * b.z;
-}
-}  // namespace
 
 const char* ViewLabel(ViewKind kind) { return NamesOf(kind).label; }
 

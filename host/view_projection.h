@@ -22,6 +22,11 @@ struct ScreenPoint {
   double x, y, depth;
 };
 
+// Whether a view can take this zoom: finite and above 0.
+bool IsUsableZoom(float zoom);
+// Whether every coordinate of the point is finite.
+bool IsFinitePoint(const Point3& p);
+
 class ViewProjection {
  public:
   // zoom: world units per pixel at the target, the world point that the view's centre shows (the

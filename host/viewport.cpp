@@ -59,15 +59,14 @@ bool HostViewport::SetSize(int width, int height) {
 }
 
 bool HostViewport::SetZoom(float zoom) {
-  if (!std::isfinite(zoom) || zoom <= 0.0f) return false;
+  if (!IsUsableZoom(zoom)) return false;
   const ViewProjection& view = Projection();
   return graphics.SetView(
       ViewProjection(view.Kind(), view.Width(), view.Height(), zoom, view.Target()));
 }
 
 bool HostViewport::SetTarget(const Point3& target) {
-  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
-    return false;
+  if (!IsFinitePoint(target)) return false;
   const ViewProjection& view = Projection();
   return graphics.SetView(
       ViewProjection(view.Kind(), view.Width(), view.Height(), view.Zoom(), target));
