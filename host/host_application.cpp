@@ -14,7 +14,6 @@ const char kApplicationProperty[] = "HostApplication";
 const char kMessageCaption[] = "Stand-in Host";
 const char kReadyPrompt[] =
     "Click or drag to select (Ctrl: crossing); wheel zooms, middle button pans";
-const int kCommandColumnWidth = 190;
 // The application's window on a screen that has room for it; the host's own size otherwise.
 const int kWindowWidth = 1200;
 const int kWindowHeight = 900;
@@ -184,7 +183,7 @@ void HostApplication::Layout() {
   if (!GetClientRect(MainWindow(), &client)) return;
   int bottom = client.bottom - status.Layout();
   if (bottom < 0) bottom = 0;
-  int columnLeft = client.right - kCommandColumnWidth;
+  int columnLeft = client.right - kCommandPanelWidth;
   if (columnLeft < 0) columnLeft = 0;
   MoveWindow(host.windows.ViewPanel(), 0, 0, columnLeft, bottom, TRUE);
   RECT column = {columnLeft, 0, client.right, bottom};

@@ -6,7 +6,6 @@ const char kViewPanelClass[] = "ViewPanel";
 const char kCommandPanelClass[] = "HostCommandPanel";
 const int kMainWidth = 1040;
 const int kMainHeight = 800;
-const int kCommandPanelWidth = 190;
 const int kPageMargin = 4;
 // The largest window side the host allows: room for several monitors side by side. Windows
 // may also be as small as asked, down to nothing, as a narrow tile needs.

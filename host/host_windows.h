@@ -13,6 +13,9 @@ struct RollupPage {
   LPARAM param;  // what the page's WM_INITDIALOG received
 };
 
+// The width of the command panel at the main window's right, in pixels.
+const int kCommandPanelWidth = 190;
+
 class HostWindows {
  public:
   HostWindows();
