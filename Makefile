@@ -7,7 +7,7 @@ WINERUN = tools/winerun
 # Each build folder has its own Wine prefix, so that two builds can test at once.
 export WINERUN_HOME = $(abspath $(BUILD_DIR))/wine
 
-.PHONY: all deps build test check check-native demo bench dist clean
+.PHONY: all deps build test check format check-native demo bench dist clean
 
 all: build
 
@@ -26,9 +26,14 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	$(WINERUN) --session ctest --test-dir $(BUILD_DIR) --output-on-failure </dev/null
 
-# Every C and C++ source of the project must be as the committed .clang-format writes it.
+# Every C and C++ source of the project must be as the committed .clang-format writes it, and the
+# host's folders must keep their layers; make format rewrites the sources that check refuses.
 check: deps
 	@tools/check-format
+	@tools/check-layers
+
+format: deps
+	@tools/check-format --fix
 
 # The Windows-free code built natively with clang under the sanitizers, its tests, and each fuzzer
 # for FUZZ_SECONDS (default 20) seconds.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "image_file.h"
-#include "obj_file.h"
+#include "formats/image_file.h"
+#include "formats/obj_file.h"
 
 namespace {
 const int kPatchQuads = 64;      // edge of a square patch of one material

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "bench_timing.h"
-#include "files.h"
+#include "files/files.h"
+#include "formats/obj_file.h"
 #include "host.h"
-#include "obj_file.h"
 
 BenchFolder::BenchFolder() {
   char base[MAX_PATH] = "";

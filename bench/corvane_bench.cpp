@@ -18,9 +18,9 @@
 
 #include "bench_timing.h"
 #include "corvane/resource.h"
+#include "drive/ui_input.h"
 #include "host.h"
-#include "scene_objects.h"
-#include "ui_input.h"
+#include "scene/scene_objects.h"
 
 namespace {
 const int kPatchQuads = 16;  // edge of a square patch of one material ID

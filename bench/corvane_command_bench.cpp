@@ -12,11 +12,11 @@
 #include "bench_timing.h"
 #include "command_bench_support.h"
 #include "corvane/resource.h"
-#include "files.h"
+#include "drive/ui_input.h"
+#include "files/files.h"
+#include "formats/obj_file.h"
 #include "host.h"
-#include "obj_file.h"
-#include "scene_objects.h"
-#include "ui_input.h"
+#include "scene/scene_objects.h"
 
 namespace {
 const int kFileRuns = 5;

@@ -17,10 +17,10 @@
 
 #include "bench_timing.h"
 #include "dravick/resource.h"
+#include "drive/ui_input.h"
 #include "host.h"
 #include "hostsdk/debug.h"
-#include "scene_objects.h"
-#include "ui_input.h"
+#include "scene/scene_objects.h"
 
 namespace {
 const int kColumns = 1000;  // quads per row

@@ -19,7 +19,7 @@
 #include "bench_timing.h"
 #include "fennock/dummy_helper.h"
 #include "host.h"
-#include "viewport.h"
+#include "viewport/viewport.h"
 
 namespace {
 const int kWidth = 1280;

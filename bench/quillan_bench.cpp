@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "formats/memory_bitmap.h"
 #include "host.h"
-#include "memory_bitmap.h"
-#include "video_post.h"
+#include "videopost/video_post.h"
 
 namespace {
 const int kWidth = 3840;
@@ -46,7 +46,7 @@ void Fail(const char* what) {
 int main() {
   Host host;
   host.LoadPlugins();
-  VideoPost run(host);
+  VideoPost run(host.recorder, host.ip, host.plugins);
   if (!run.CreateFilter("quillan")) Fail("quillan.flt could not be loaded");
   run.window.SetRecording(false);  // the host only counts the messages here
 

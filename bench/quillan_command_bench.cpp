@@ -9,10 +9,10 @@
 #include "bench_inputs.h"
 #include "bench_timing.h"
 #include "command_bench_support.h"
+#include "formats/image_file.h"
+#include "formats/memory_bitmap.h"
 #include "host.h"
-#include "image_file.h"
-#include "memory_bitmap.h"
-#include "video_post.h"
+#include "videopost/video_post.h"
 
 namespace {
 const int kFileRuns = 5;
@@ -33,7 +33,7 @@ void RunCase(const std::string& label, const std::string& frame, const std::stri
 
   Host host;
   host.LoadPlugins();
-  VideoPost run(host);
+  VideoPost run(host.recorder, host.ip, host.plugins);
   if (!run.CreateFilter("quillan")) FailBenchmark("quillan.flt could not be loaded");
   run.window.SetRecording(false);
   run.SetFrames(1);

@@ -1,14 +1,6 @@
 #include "host.h"
 
-#include "file_names.h"
-
-std::string ExecutableFolder() {
-  wchar_t path[MAX_PATH] = L"";
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::string folder = Utf8Text(std::wstring(path, length < MAX_PATH ? length : 0));
-  size_t slash = folder.find_last_of("\\/");
-  return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
+#include "files/file_names.h"
 
 std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
 

@@ -5,19 +5,19 @@
 #include <memory>
 #include <string>
 
-#include "create_mode.h"
+#include "files/file_names.h"
 #include "host_interface.h"
-#include "host_windows.h"
 #include "hostsdk/utility.h"
-#include "modify_panel.h"
-#include "plugin_loader.h"
-#include "recorder.h"
-#include "scene.h"
-#include "script_windows.h"
-#include "viewport_panel.h"
+#include "loader/plugin_loader.h"
+#include "panels/create_mode.h"
+#include "panels/modify_panel.h"
+#include "record/recorder.h"
+#include "scene/scene.h"
+#include "viewport/viewport_panel.h"
+#include "windows/host_windows.h"
+#include "windows/script_windows.h"
 
-// The folder of the running program, and the build's plug-in folder beside it.
-std::string ExecutableFolder();
+// The build's plug-in folder, beside the running program.
 std::string DefaultPluginFolder();
 
 class HostUtilityPanel : public IUtil {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "host_windows.h"
 #include "hostsdk/interface.h"
-#include "recorder.h"
-#include "scene.h"
-#include "viewport_panel.h"
+#include "record/recorder.h"
+#include "scene/scene.h"
+#include "viewport/viewport_panel.h"
+#include "windows/host_windows.h"
 
 // What shows the bar of ProgressStart on screen and takes the user's request to cancel (the
 // application's status bar). Without one the bar is only recorded.

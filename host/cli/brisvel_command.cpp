@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "brisvel/resource.h"
-#include "cli_support.h"
-#include "command_rules.h"
-#include "commands.h"
+#include "cli/cli_support.h"
+#include "cli/command_rules.h"
+#include "cli/commands.h"
+#include "drive/screenshot.h"
+#include "drive/ui_input.h"
 #include "host.h"
-#include "screenshot.h"
-#include "ui_input.h"
 
 namespace {
 const char* const kBrisvel = "brisvel";

@@ -1,9 +1,9 @@
-#include "command_rules.h"
+#include "cli/command_rules.h"
 
 #include <cstdio>
 
-#include "file_names.h"
-#include "plugin_loader.h"
+#include "files/file_names.h"
+#include "loader/plugin_loader.h"
 
 int CommandFailure(const std::string& command, int exitCode, const std::string& message) {
   fprintf(stderr, "plughost: %s: %s\n", command.c_str(), message.c_str());

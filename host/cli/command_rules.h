@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "staged_outputs.h"
+#include "cli/commands.h"
+#include "files/staged_outputs.h"
 
 const int kExitDone = 0;
 const int kExitFailed = 1;  // the operation refused or failed

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "cli_support.h"
-#include "command_rules.h"
-#include "commands.h"
+#include "cli/cli_support.h"
+#include "cli/command_rules.h"
+#include "cli/commands.h"
 #include "corvane/resource.h"
-#include "file_names.h"
+#include "drive/ui_input.h"
+#include "files/file_names.h"
+#include "formats/obj_file.h"
 #include "host.h"
-#include "obj_file.h"
-#include "scene_objects.h"
-#include "ui_input.h"
+#include "scene/scene_objects.h"
 
 namespace {
 const char* const kCorvane = "corvane";

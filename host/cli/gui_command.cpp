@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "commands.h"
-#include "host_application.h"
+#include "app/host_application.h"
+#include "cli/commands.h"
 
 const char kGuiUsage[] = "gui [SCENE | MESH.obj]";
 

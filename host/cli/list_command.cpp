@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "command_rules.h"
-#include "commands.h"
-#include "file_names.h"
+#include "cli/command_rules.h"
+#include "cli/commands.h"
+#include "files/file_names.h"
 #include "host.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "command_rules.h"
-#include "commands.h"
-#include "file_names.h"
-#include "plugin_probe.h"
+#include "cli/command_rules.h"
+#include "cli/commands.h"
+#include "files/file_names.h"
+#include "loader/plugin_probe.h"
 
 namespace {
 struct Command {

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "cli_support.h"
-#include "command_rules.h"
-#include "commands.h"
-#include "frame_path.h"
+#include "cli/cli_support.h"
+#include "cli/command_rules.h"
+#include "cli/commands.h"
+#include "formats/image_file.h"
+#include "formats/memory_bitmap.h"
 #include "host.h"
-#include "image_file.h"
-#include "memory_bitmap.h"
 #include "quillan/quillan_block.h"
-#include "video_post.h"
+#include "videopost/frame_path.h"
+#include "videopost/video_post.h"
 
 namespace {
 const char* const kQuillan = "quillan";
@@ -179,7 +179,7 @@ int RunQuillanCommand(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
-  VideoPost run(host);
+  VideoPost run(host.recorder, host.ip, host.plugins);
   if (!run.CreateFilter("quillan"))
     return CommandFailure(kQuillan, kExitFailed, PluginNotLoaded(host.plugins, "quillan.flt"));
   std::vector<unsigned char> block = options.block;

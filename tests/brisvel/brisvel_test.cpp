@@ -1,6 +1,6 @@
 #include "brisvel_test.h"
 
-#include "ui_input.h"
+#include "drive/ui_input.h"
 
 constexpr Box BrisvelTest::kListenerParking;
 constexpr Box BrisvelTest::kEditorParking;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "brisvel/resource.h"
-#include "image_file.h"
+#include "formats/image_file.h"
 #include "run_program.h"
 #include "temp_files.h"
 

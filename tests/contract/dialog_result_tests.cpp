@@ -8,7 +8,7 @@
 #include "host_test.h"
 #include "hostsdk/custom_controls.h"
 #include "hostsdk/image_filter.h"
-#include "video_post.h"
+#include "videopost/video_post.h"
 
 namespace {
 struct MessageResult {
@@ -75,7 +75,7 @@ TEST_F(DialogResultTest, UtilityPages) {
 }
 
 TEST_F(DialogResultTest, FilterDialogs) {
-  VideoPost run(host);
+  VideoPost run(host.recorder, host.ip, host.plugins);
   ASSERT_TRUE(run.CreateFilter("quillan"));
   ImageFilter* filter = run.Filter();
   dialogs.Then([filter](HWND about) {

@@ -7,7 +7,7 @@
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
 #include "resize_failure.h"
-#include "scene_objects.h"
+#include "scene/scene_objects.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "drive/ui_input.h"
 #include "hostsdk/object.h"
 #include "mesh_builders.h"
-#include "ui_input.h"
 
 void CorvaneTest::SetUp() { LoadBuildPlugins(); }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "corvane_fixture.h"
+#include "drive/ui_input.h"
 #include "mesh_builders.h"
-#include "ui_input.h"
 
 using ::testing::ElementsAre;
 

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "file_names.h"
+#include "files/file_names.h"
 #include "run_program.h"
 #include "temp_files.h"
 

@@ -1,6 +1,6 @@
 #include "dravick_test.h"
 
-#include "ui_input.h"
+#include "drive/ui_input.h"
 
 void DravickTest::OpenPanel() {
   page = OpenPage("dravick");

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "dravick_test.h"
+#include "drive/ui_input.h"
 #include "mesh_builders.h"
-#include "scene_objects.h"
-#include "ui_input.h"
+#include "scene/scene_objects.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

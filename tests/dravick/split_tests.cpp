@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "dravick_test.h"
+#include "drive/ui_input.h"
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
 #include "resize_failure.h"
-#include "scene_objects.h"
+#include "scene/scene_objects.h"
+#include "scene/transforms.h"
 #include "split_reference.h"
-#include "transforms.h"
-#include "ui_input.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

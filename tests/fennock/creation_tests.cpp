@@ -6,11 +6,11 @@
 
 #include <functional>
 
+#include "drive/ui_input.h"
 #include "fennock/resource.h"
 #include "hostsdk/mouse.h"
 #include "rollup_fixture.h"
-#include "ui_input.h"
-#include "viewport_input.h"
+#include "viewport/viewport_input.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -6,7 +6,7 @@
 #include "fennock/dummy_helper_ids.h"
 #include "fennock_fixture.h"
 #include "hostsdk/scene_io.h"
-#include "scene_chunks.h"
+#include "scene/scene_chunks.h"
 
 using ::testing::ElementsAre;
 

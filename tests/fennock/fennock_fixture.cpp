@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "chunk_io.h"
 #include "fennock/dummy_helper_ids.h"
-#include "scene_file_chunks.h"
+#include "scene/chunk_io.h"
+#include "scene/scene_file_chunks.h"
 
 bool operator==(const HelperFields& a, const HelperFields& b) {
   return a.showBoundingObject == b.showBoundingObject && a.showAxisTripod == b.showAxisTripod &&

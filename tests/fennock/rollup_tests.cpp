@@ -7,10 +7,10 @@
 #include <functional>
 #include <limits>
 
+#include "drive/ui_input.h"
 #include "fennock/resource.h"
 #include "hostsdk/custom_controls.h"
 #include "rollup_fixture.h"
-#include "ui_input.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

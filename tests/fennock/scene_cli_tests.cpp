@@ -8,8 +8,8 @@
 #include "fennock/dummy_helper_ids.h"
 #include "fennock_fixture.h"
 #include "run_program.h"
+#include "scene/scene_file_chunks.h"
 #include "scene_bytes.h"
-#include "scene_file_chunks.h"
 #include "temp_files.h"
 
 using ::testing::HasSubstr;

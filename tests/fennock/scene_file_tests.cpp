@@ -5,10 +5,10 @@
 #include "fennock/dummy_helper_ids.h"
 #include "fennock_fixture.h"
 #include "mesh_builders.h"
-#include "scene_file.h"
-#include "scene_objects.h"
+#include "scene/scene_file.h"
+#include "scene/scene_objects.h"
+#include "scene/transforms.h"
 #include "temp_files.h"
-#include "transforms.h"
 
 using ::testing::HasSubstr;
 

@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "formats/image_file.h"
 #include "hostsdk/graphics.h"
-#include "image_file.h"
-#include "pixel_canvas.h"
 #include "run_program.h"
 #include "scene_bytes.h"
 #include "temp_files.h"
+#include "viewport/pixel_canvas.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

@@ -8,7 +8,7 @@
 
 #include "fennock/dummy_helper.h"
 #include "host_test.h"
-#include "viewport.h"
+#include "viewport/viewport.h"
 
 class HelperViewportTest : public HostTest {
  protected:

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "corvane/resource.h"
+#include "drive/ui_input.h"
 #include "host_test.h"
 #include "mesh_builders.h"
-#include "scene_objects.h"
-#include "ui_input.h"
+#include "scene/scene_objects.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -6,7 +6,7 @@
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
 #include "node_mesh.h"
-#include "scene_objects.h"
+#include "scene/scene_objects.h"
 
 using ::testing::ElementsAre;
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "drive/ui_input.h"
 #include "host_test.h"
-#include "ui_input.h"
 #include "utility_panel.h"
 
 using ::testing::ElementsAre;

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image16.h"
-#include "pam_codec.h"
-#include "png_decoder.h"
+#include "formats/image16.h"
+#include "formats/pam_codec.h"
+#include "formats/png_decoder.h"
 
 namespace {
 void ReadEveryPixel(const Image16& image) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "obj_reader.h"
+#include "formats/obj_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ObjMeshArrays mesh;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "hostsdk/mesh.h"
-#include "scene_chunks.h"
-#include "scene_file_chunks.h"
-#include "scene_mesh_chunks.h"
+#include "scene/scene_chunks.h"
+#include "scene/scene_file_chunks.h"
+#include "scene/scene_mesh_chunks.h"
 
 namespace {
 // Reads every vertex a face names, as the mesh's users do: a decoder that let a bad index through

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
-#include "viewport_input.h"
+#include "viewport/viewport_input.h"
 
 void AppTest::SetUp() {
   LoadBuildPlugins();

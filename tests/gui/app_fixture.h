@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app_menu.h"
-#include "host_application.h"
+#include "app/app_menu.h"
+#include "app/host_application.h"
 #include "host_test.h"
 #include "temp_files.h"
 

@@ -6,9 +6,9 @@
 
 #include "app_fixture.h"
 #include "dravick/resource.h"
-#include "host_resources.h"
+#include "drive/ui_input.h"
 #include "mesh_builders.h"
-#include "ui_input.h"
+#include "windows/host_resources.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -5,13 +5,13 @@
 
 #include "app_fixture.h"
 #include "brisvel/resource.h"
-#include "image_file.h"
+#include "drive/screenshot.h"
+#include "drive/ui_input.h"
+#include "formats/image_file.h"
 #include "mesh_builders.h"
-#include "scene_objects.h"
-#include "screenshot.h"
-#include "ui_input.h"
-#include "viewport_input.h"
-#include "viewport_navigation.h"
+#include "scene/scene_objects.h"
+#include "viewport/viewport_input.h"
+#include "viewport/viewport_navigation.h"
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "host_resources.h"
-#include "image_file.h"
+#include "formats/image_file.h"
+#include "windows/host_resources.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -102,7 +102,7 @@ TEST_F(AppVideoPostTest, ARunThatCannotGoOnSaysWhyAndWritesNothing) {
 
 // Escape while the frames render stops the run after the frame under way.
 TEST_F(AppVideoPostTest, EscapeStopsTheRunAfterTheFrameUnderWay) {
-  VideoPost run(host);
+  VideoPost run(host.recorder, host.ip, host.plugins);
   ASSERT_TRUE(run.CreateFilter("quillan"));
   VideoPostJob job;
   job.inputPath = WriteGrey(folder, "grey.png");

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
-#include "file_names.h"
+#include "files/file_names.h"
 #include "host.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app_menu.h"
+#include "app/app_menu.h"
 #include "corvane/resource.h"
 #include "gui_process.h"
 #include "run_program.h"

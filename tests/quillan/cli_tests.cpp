@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image_file.h"
+#include "formats/image_file.h"
 #include "run_program.h"
 #include "temp_files.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/memory_bitmap.h"
 #include "host_test.h"
-#include "memory_bitmap.h"
-#include "video_post.h"
+#include "videopost/video_post.h"
 
 typedef std::vector<unsigned char> Block;
 
@@ -36,6 +36,6 @@ class QuillanTest : public HostTest {
     return Calls({"FLT_PROGRESS", "FLT_CHECKABORT"});
   }
 
-  VideoPost run{host};
+  VideoPost run{host.recorder, host.ip, host.plugins};
   MemoryBitmap source;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hostsdk/bitarray.h"
-#include "recorder.h"
+#include "record/recorder.h"
 
 TEST(BitArray, SetClearAndCount) {
   BitArray bits(70);

@@ -3,7 +3,7 @@
 #include "hostsdk/mesh.h"
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
-#include "recorder.h"
+#include "record/recorder.h"
 #include "resize_failure.h"
 
 TEST(Face, RecordLayoutAndMaterialId) {

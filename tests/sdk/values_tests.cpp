@@ -7,7 +7,7 @@
 #include "hostsdk/object.h"
 #include "hostsdk/standin.h"
 #include "hostsdk/table.h"
-#include "recorder.h"
+#include "record/recorder.h"
 
 TEST(CStr, OwnsItsTextAndNeverHoldsNull) {
   CStr empty;

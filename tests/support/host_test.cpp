@@ -1,6 +1,6 @@
 #include "host_test.h"
 
-#include "scene_objects.h"
+#include "scene/scene_objects.h"
 
 void HostTest::LoadBuildPlugins() {
   bool allLoaded = host.LoadPlugins();

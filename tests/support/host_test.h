@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_driver.h"
+#include "drive/dialog_driver.h"
 #include "host.h"
 #include "run_program.h"
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "file_names.h"
+#include "files/file_names.h"
 #include "host.h"
 
 namespace {

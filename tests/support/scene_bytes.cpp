@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "scene_chunks.h"
+#include "scene/scene_chunks.h"
 
 Bytes LeafChunk(uint16_t id, const Bytes& payload) {
   uint32_t length = (uint32_t)(payload.size() + kChunkHeaderSize);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_chunks.h"
+#include "scene/scene_chunks.h"
 
 typedef std::vector<uint8_t> Bytes;
 

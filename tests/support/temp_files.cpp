@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "file_names.h"
-#include "files.h"
+#include "files/file_names.h"
+#include "files/files.h"
 
 namespace {
 int folderCount = 0;

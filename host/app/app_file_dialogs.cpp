@@ -1,0 +1,59 @@
+#include "app/app_file_dialogs.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "files/file_names.h"
+
+namespace {
+struct FileKindNames {
+  AppFileKind kind;
+  const wchar_t* filter;  // pairs of NUL-ended texts, ended by a second NUL
+  const wchar_t* extension;
+};
+
+const FileKindNames kKinds[] = {
+    {AppFileKind::kScene, L"Scene files (*.scene)\0*.scene\0All files (*.*)\0*.*\0", L"scene"},
+    {AppFileKind::kObj, L"Wavefront OBJ (*.obj)\0*.obj\0All files (*.*)\0*.*\0", L"obj"},
+    {AppFileKind::kPng, L"PNG images (*.png)\0*.png\0All files (*.*)\0*.*\0", L"png"},
+};
+
+const FileKindNames& NamesOf(AppFileKind kind) {
+  for (const FileKindNames& names : kKinds)
+    if (names.kind == kind) return names;
+  return kKinds[0];
+}
+
+// The dialogs take and give wide names, so that any file name can be chosen; the host keeps paths
+// as UTF-8 text.
+bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& suggested, bool save,
+         std::string& path) {
+  std::vector<wchar_t> buffer(32768, L'\0');  // the longest path the system takes
+  WidePath(suggested).copy(buffer.data(), buffer.size() - 1);
+  std::wstring wideTitle = WidePath(title ? title : "");
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = NamesOf(kind).filter;
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = (DWORD)buffer.size();
+  dialog.lpstrTitle = wideTitle.c_str();
+  dialog.lpstrDefExt = NamesOf(kind).extension;
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!chosen) return false;
+  path = Utf8Text(buffer.data());
+  return true;
+}
+}  // namespace
+
+bool AskFileToOpen(HWND owner, AppFileKind kind, const char* title, std::string& path) {
+  return Ask(owner, kind, title, "", false, path);
+}
+
+bool AskFileToSave(HWND owner, AppFileKind kind, const char* title, const std::string& suggested,
+                   std::string& path) {
+  return Ask(owner, kind, title, suggested, true, path);
+}

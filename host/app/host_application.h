@@ -1,0 +1,107 @@
+// The stand-in host as a desktop application (plughost gui): the host's main window "3DSMAX"
+// with a menu bar, the four viewports of its "ViewPanel", the command panel with its Create,
+// Modify and Utilities tabs, a status bar with the progress bar, and the MAXScript Listener and
+// Editor windows, all on one Host. A scene with changes asks before it is closed or replaced; a
+// file that does not read is named in a message box and the scene stays as it was.
+//
+// The application takes over the main window's messages (its menu commands arrive as
+// WM_COMMAND with the ids of app_menu.h, as a click on the menu sends them) until it goes; the
+// host's windows, scene and plug-ins stay the Host's.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "app/app_command_panel.h"
+#include "app/app_document.h"
+#include "app/app_listener_log.h"
+#include "app/app_status_bar.h"
+#include "app/app_video_post.h"
+#include "host.h"
+
+// The main window's title for a scene: "NAME - Stand-in Host".
+std::string AppWindowTitle(const std::string& sceneTitle);
+extern const char kAppTitleSuffix[];  // " - Stand-in Host"
+
+class HostApplication {
+ public:
+  // The host's plug-ins should be loaded first: the command panel lists what is loaded.
+  explicit HostApplication(Host& host);
+  ~HostApplication();
+  HostApplication(const HostApplication&) = delete;
+  HostApplication& operator=(const HostApplication&) = delete;
+
+  HWND MainWindow() const { return host.windows.Main(); }
+  AppDocument& Document() { return document; }
+  AppStatusBar& Status() { return status; }
+  AppCommandPanel& CommandPanel() { return commandPanel; }
+  AppListenerLog& Log() { return log; }
+
+  // Opens the file named on the command line: a scene file, or a mesh (a name ending in .obj)
+  // imported into the new scene. False, with a line naming the file, when it does not read.
+  bool OpenStartFile(const std::string& path, std::string& problem);
+
+  // Shows the main window, active.
+  void Show();
+  // Runs the application's messages until the user quits (File > Exit or the close box, with
+  // the scene saved or its changes given up): 0.
+  int Run();
+  bool HasQuit() const { return quit; }
+
+  // What the menu commands do once the user has chosen a file; each says what went wrong in a
+  // message box, as the menu commands do.
+  bool OpenScene(const std::string& path);
+  bool SaveScene(const std::string& path);
+  bool ImportObj(const std::string& path);
+  bool ExportObj(const std::string& path);
+
+ private:
+  static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int command);
+  bool TranslateShortcut(MSG& message);
+  void Layout();
+  void UpdateTitle();
+
+  // Asks whether to save a scene with changes before it goes; false when the user cancelled (or
+  // the save failed).
+  bool ConfirmDiscard();
+  bool Save();
+  bool SaveAs();
+  void NewScene();
+  void AskAndOpenScene();
+  void AskAndImportObj();
+  void AskAndExportObj();
+  void DeleteSelection();
+  void FreezeSelection();
+  void UnfreezeAll();
+  void SelectAll(bool select);
+  void ToggleGridSnap();
+  void ZoomExtentsAll();
+  void OpenEditor();
+  void ShowAbout();
+
+  // Create mode and the modify panel let go of the scene's nodes before they are replaced or
+  // deleted, and take up again after.
+  void ReleaseSceneEditing();
+  void ResumeSceneEditing();
+  void SceneChanged();
+  void SelectionChanged();
+  void ShowProblem(const std::string& problem);
+
+  Host& host;
+  WNDPROC hostMainProc = nullptr;
+  HMENU menu = nullptr;
+  HACCEL shortcuts = nullptr;
+  AppStatusBar status;
+  AppCommandPanel commandPanel;
+  AppDocument document;
+  AppListenerLog log;
+  VideoPostSettings videoPost;
+  std::function<void()> hostSelectionChanged;
+  bool gridSnap = false;
+  bool quit = false;
+  int scriptsOpened = 0;
+};

@@ -1,0 +1,36 @@
+// What the scene commands share: opening and saving the scene file with the exit codes of
+// plughost (command_rules.h: 0 done, 1 the scene's nodes refused or the operation failed, 2 bad
+// usage, an unreadable or broken file, or an output that cannot be written), each failure one
+// line on stderr.
+#pragma once
+
+#include <string>
+
+#include "cli/command_rules.h"
+#include "drive/dialog_driver.h"
+#include "host.h"
+#include "scene/scene_file.h"
+
+// "plughost: scene COMMAND: message" on stderr; returns exitCode.
+int SceneFailure(const std::string& command, int exitCode, const std::string& message);
+
+// Loads the scene file into host.scene with the loaded plug-ins' classes. 0 when it loaded, and
+// when it does not exist and `missingIsEmpty` (the scene stays empty); otherwise the exit code,
+// after the message: 2 for a file that cannot be read or is not a sound scene file, 1 for one
+// with nodes of classes no loaded plug-in provides (a command that saves would lose them).
+int OpenSceneFile(const std::string& command, Host& host, const std::string& path,
+                  bool missingIsEmpty);
+
+// Saves host.scene over the file: 0, 1 when an object could not be written, 2 when the file
+// cannot be. A failure leaves the old file as it was.
+int SaveSceneFileFor(const std::string& command, Host& host, const std::string& path);
+
+// The class descriptor of the loaded plug-in whose class this is, or null.
+ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id);
+
+// Starts create mode on DummyHelper as the create panel lists it (by its category and name);
+// false when fennock's class is not loaded.
+bool StartDummyCreation(Host& host);
+// Clicks the colour swatch of DummyHelper's rollup and answers its picker with the colour's
+// bytes (red, green, blue). False when no picker showed.
+bool PickColor(HWND rollup, DialogDriver& dialogs, const int* color);

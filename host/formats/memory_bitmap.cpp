@@ -1,0 +1,70 @@
+#include "formats/memory_bitmap.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+const int kMaxSide = 65535;  // Width() and Height() are 16-bit
+}
+
+bool MemoryBitmap::Allocate(int newWidth, int newHeight) {
+  width = 0;
+  height = 0;
+  pixels.clear();
+  pixels.shrink_to_fit();
+  writeCount = 0;
+  largestGrayRead = 0;
+  if (newWidth < 1 || newWidth > kMaxSide || newHeight < 1 || newHeight > kMaxSide) return false;
+  try {
+    pixels.assign((size_t)newWidth * newHeight, BMM_Color_64{0, 0, 0, 0});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  width = (WORD)newWidth;
+  height = (WORD)newHeight;
+  return true;
+}
+
+bool MemoryBitmap::Assign(const Image16& image) {
+  if ((long long)image.rgba.size() != (long long)image.width * image.height * 4) return false;
+  if (!Allocate(image.width, image.height)) return false;
+  // A pixel is its four samples in RGBA order, so the image's samples copy over whole.
+  static_assert(sizeof(BMM_Color_64) == 4 * sizeof(unsigned short), "a pixel is four samples");
+  memcpy(pixels.data(), image.rgba.data(), image.rgba.size() * sizeof(unsigned short));
+  return true;
+}
+
+bool MemoryBitmap::InRange(int x, int y, int count) const {
+  if (y < 0 || y >= height || x < 0 || count < 0) return false;
+  return (long long)x + count <= width;
+}
+
+BMM_Color_64* MemoryBitmap::Pixel(int x, int y) {
+  if (!InRange(x, y, 1)) return nullptr;
+  return &pixels[(size_t)y * width + x];
+}
+
+void MemoryBitmap::Fill(BMM_Color_64 color) {
+  for (BMM_Color_64& pixel : pixels) pixel = color;
+}
+
+int MemoryBitmap::GetPixels(int x, int y, int count, BMM_Color_64* out) {
+  if (!out || !InRange(x, y, count) || y == failReadLine) return 0;
+  memcpy(out, &pixels[(size_t)y * width + x], (size_t)count * sizeof(BMM_Color_64));
+  return 1;
+}
+
+int MemoryBitmap::Get16Gray(int x, int y, int count, WORD* values) {
+  if (count > largestGrayRead) largestGrayRead = count;
+  if (!values || !InRange(x, y, count) || y == failGrayLine) return 0;
+  const BMM_Color_64* line = &pixels[(size_t)y * width + x];
+  for (int i = 0; i < count; i++) values[i] = GrayOf(line[i]);
+  return 1;
+}
+
+int MemoryBitmap::PutPixels(int x, int y, int count, BMM_Color_64* in) {
+  if (!in || !InRange(x, y, count) || y == failWriteLine) return 0;
+  memcpy(&pixels[(size_t)y * width + x], in, (size_t)count * sizeof(BMM_Color_64));
+  writeCount++;
+  return 1;
+}
