@@ -45,8 +45,8 @@ bool WriteBenchMesh(const std::string& path, const BenchMeshSize& size) {
   options.writeMaterials = true;
   for (int id = 0; id < kBenchMaterialCount; id++)
     options.materialNames.push_back("material" + std::to_string(id + 1));
-  std::string error;
-  return WriteObjFile(path, mesh, options, error);
+  std::string problem;
+  return WriteObjFile(path, mesh, options, problem);
 }
 
 bool WriteBenchFrame(const std::string& path) {
@@ -65,8 +65,8 @@ bool WriteBenchFrame(const std::string& path) {
       }
       pixel[3] = 65535;
     }
-  std::string error;
-  return WritePng16(path, width, height, rgba.data(), error);
+  std::string problem;
+  return WritePng16(path, width, height, rgba.data(), problem);
 }
 
 bool WriteBenchMatte(const std::string& path) {

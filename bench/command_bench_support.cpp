@@ -75,10 +75,10 @@ void FailBenchmark(const std::string& what) {
 }
 
 double ObjReadSeconds(const std::string& path, ObjMesh& obj, int runs) {
-  std::string error;
+  std::string problem;
   return MedianSeconds(runs, [&] {
     return TimeOf([&] {
-      if (!ReadObjFile(path, obj, error)) FailBenchmark(error);
+      if (!ReadObjFile(path, obj, problem)) FailBenchmark(problem);
     });
   });
 }

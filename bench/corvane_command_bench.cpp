@@ -49,7 +49,7 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   mesh.setNumVertCol(mesh.numVerts);
   for (int v = 0; v < mesh.numVerts; v++)
     mesh.vertCol[v] = (v % 7 == 0) ? Point3(1.0f, 1.0f, 1.0f) : Point3(0.0f, 0.0f, 0.0f);
-  std::string error;
+  std::string problem;
   ObjWriteOptions options;
   options.vertexColors = true;
   options.materialNames = obj.materialNames;
@@ -57,12 +57,11 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   double writeSeconds = MedianSeconds(kFileRuns, [&] {
     DeleteFileA(output.c_str());  // a new file each time, as a first run makes
     double start = Seconds();
-    if (!WriteObjFile(output, mesh, options, error)) FailBenchmark(error);
+    if (!WriteObjFile(output, mesh, options, problem)) FailBenchmark(problem);
     return Seconds() - start;
   });
   const double outputBytes = FileBytes(output);
   FileContents file;
-  std::string problem;
   if (ReadWholeFile(input, file, problem) != FileReadResult::kOk) FailBenchmark(problem);
   std::vector<char> bytes(file.data.get(), file.data.get() + file.size), copy;
   double memcpySeconds = MedianSeconds(kFileRuns, [&] { return MemcpySeconds(bytes, copy); });

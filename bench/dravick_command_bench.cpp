@@ -60,7 +60,7 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
     return seconds;
   });
   double piecesBytes = 0;
-  std::string error;
+  std::string problem;
   double writeSeconds = MedianSeconds(kFileRuns, [&] {
     double seconds = 0;
     piecesBytes = 0;
@@ -68,7 +68,7 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
       std::string path = pieceFolder + "\\" + piece->GetName() + ".obj";
       DeleteFileA(path.c_str());
       double start = Seconds();
-      if (!WriteObjFile(path, MeshOf(piece), ObjWriteOptions(), error)) FailBenchmark(error);
+      if (!WriteObjFile(path, MeshOf(piece), ObjWriteOptions(), problem)) FailBenchmark(problem);
       seconds += Seconds() - start;
       piecesBytes += FileBytes(path);
     }

@@ -22,13 +22,13 @@ const char kFill[] = "--start 12336,24672,37008";  // the colour bench/peer_comm
 void RunCase(const std::string& label, const std::string& frame, const std::string& matte,
              const BenchFolder& folder) {
   Image16 image, mask;
-  std::string error;
+  std::string problem;
   double readSeconds = MedianSeconds(kFileRuns, [&] {
     return TimeOf([&] {
-      if (!ReadPng16(frame, image, error)) FailBenchmark(error);
+      if (!ReadPng16(frame, image, problem)) FailBenchmark(problem);
     });
   });
-  if (!matte.empty() && !ReadPng16(matte, mask, error)) FailBenchmark(error);
+  if (!matte.empty() && !ReadPng16(matte, mask, problem)) FailBenchmark(problem);
   const double pixelBytes = (double)image.rgba.size() * 2;
 
   Host host;
@@ -51,7 +51,7 @@ void RunCase(const std::string& label, const std::string& frame, const std::stri
   double writeSeconds = MedianSeconds(kFileRuns, [&] {
     DeleteFileA(output.c_str());
     double start = Seconds();
-    if (!WriteFrameFile(output, source, error)) FailBenchmark(error);
+    if (!WriteFrameFile(output, source, problem)) FailBenchmark(problem);
     return Seconds() - start;
   });
   const double outputBytes = FileBytes(output);

@@ -61,7 +61,7 @@ HostApplication::HostApplication(Host& runningHost)
   Layout();
   status.SetPrompt(kReadyPrompt);
   for (const RefusedPlugin& refused : host.plugins.Refused())
-    log.Add("-- " + refused.fileName + " was not loaded: " + refused.reason + "\n");
+    log.Add("-- " + refused.fileName + " was not loaded: " + refused.problem + "\n");
   UpdateTitle();
 }
 
@@ -344,7 +344,7 @@ void HostApplication::ShowAbout() {
   for (const LoadedPlugin& plugin : host.plugins.Loaded()) text += "\n  " + plugin.fileName;
   if (host.plugins.Loaded().empty()) text += " none";
   for (const RefusedPlugin& refused : host.plugins.Refused())
-    text += "\nNot loaded: " + refused.fileName + " (" + refused.reason + ")";
+    text += "\nNot loaded: " + refused.fileName + " (" + refused.problem + ")";
   MessageBoxA(MainWindow(), text.c_str(), "About Stand-in Host", MB_OK | MB_ICONINFORMATION);
 }
 

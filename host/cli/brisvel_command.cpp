@@ -191,7 +191,7 @@ std::string RectText(const RECT& rect) {
          std::to_string(rect.right) + "," + std::to_string(rect.bottom);
 }
 
-int Failure(const std::string& message) { return CommandFailure(kBrisvel, kExitFailed, message); }
+int Failure(const std::string& problem) { return CommandFailure(kBrisvel, kExitFailed, problem); }
 }  // namespace
 
 int RunBrisvelCommand(const Arguments& arguments) {

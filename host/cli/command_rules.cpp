@@ -5,8 +5,8 @@
 #include "files/file_names.h"
 #include "loader/plugin_loader.h"
 
-int CommandFailure(const std::string& command, int exitCode, const std::string& message) {
-  fprintf(stderr, "plughost: %s: %s\n", command.c_str(), message.c_str());
+int CommandFailure(const std::string& command, int exitCode, const std::string& problem) {
+  fprintf(stderr, "plughost: %s: %s\n", command.c_str(), problem.c_str());
   return exitCode;
 }
 
@@ -38,7 +38,7 @@ int CommitOutputs(const std::string& command, StagedOutputs& outputs) {
 
 std::string PluginNotLoaded(const PluginLoader& plugins, const std::string& fileName) {
   for (const RefusedPlugin& refused : plugins.Refused())
-    if (refused.fileName == fileName) return fileName + " was refused: " + refused.reason;
+    if (refused.fileName == fileName) return fileName + " was refused: " + refused.problem;
   return fileName + " is not in the plug-in folder";
 }
 

@@ -23,7 +23,7 @@ const int kExitFailed = 1;  // the operation refused or failed
 const int kExitUsage = 2;   // bad usage, unreadable input, an output that cannot be written
 
 // "plughost: COMMAND: message" on standard error; returns exitCode.
-int CommandFailure(const std::string& command, int exitCode, const std::string& message);
+int CommandFailure(const std::string& command, int exitCode, const std::string& problem);
 
 // The paths of one run of a command.
 struct CommandPaths {

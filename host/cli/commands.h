@@ -31,4 +31,4 @@ std::string DescribePlugin(const LoadedPlugin& plugin);
 std::string DescribeRefusal(const RefusedPlugin& refused);
 
 // Prints "plughost: message" on stderr and returns 2.
-int UsageError(const std::string& message);
+int UsageError(const std::string& problem);

@@ -98,9 +98,9 @@ int RunCorvaneCommand(const Arguments& arguments) {
   if (!usageProblem.empty()) return CommandFailure(kCorvane, kExitUsage, usageProblem);
 
   ObjMesh obj;
-  std::string error;
-  if (!ReadObjFile(options.inputPath, obj, error))
-    return CommandFailure(kCorvane, kExitUsage, error);
+  std::string problem;
+  if (!ReadObjFile(options.inputPath, obj, problem))
+    return CommandFailure(kCorvane, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
@@ -134,9 +134,9 @@ int RunCorvaneCommand(const Arguments& arguments) {
   writeOptions.vertexColors = true;
   writeOptions.materialNames = obj.materialNames;
   writeOptions.writeMaterials = true;
-  std::string temporary = outputs.Add(options.outputPath, error);
-  if (temporary.empty() || !WriteObjFile(temporary, mesh, writeOptions, error))
-    return CommandFailure(kCorvane, kExitUsage, outputs.InTermsOfOutputs(error));
+  std::string temporary = outputs.Add(options.outputPath, problem);
+  if (temporary.empty() || !WriteObjFile(temporary, mesh, writeOptions, problem))
+    return CommandFailure(kCorvane, kExitUsage, outputs.InTermsOfOutputs(problem));
 
   if (!options.jsonPath.empty()) {
     JsonWriter json;
@@ -148,8 +148,8 @@ int RunCorvaneCommand(const Arguments& arguments) {
     json.Key("selectedFaces");
     WriteSetBits(json, mesh.faceSel);
     json.EndObject();
-    if (!outputs.Write(options.jsonPath, json.Text() + "\n", error))
-      return CommandFailure(kCorvane, kExitUsage, error);
+    if (!outputs.Write(options.jsonPath, json.Text() + "\n", problem))
+      return CommandFailure(kCorvane, kExitUsage, problem);
   }
   return CommitOutputs(kCorvane, outputs);
 }

@@ -28,7 +28,7 @@ struct DravickOptions {
 };
 
 // False, with the message to show, when the arguments are not a valid use of the command.
-bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::string& message) {
+bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::string& problem) {
   std::vector<std::string> positional;
   for (size_t i = 0; i < arguments.size(); i++) {
     const std::string& argument = arguments[i];
@@ -36,25 +36,25 @@ bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::stri
       options.keep = true;
     } else if (argument == "--json") {
       if (i + 1 >= arguments.size()) {
-        message = "--json needs a file name";
+        problem = "--json needs a file name";
         return false;
       }
       options.jsonPath = arguments[++i];
     } else if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
-      message = "unknown option " + argument;
+      problem = "unknown option " + argument;
       return false;
     } else {
       positional.push_back(argument);
     }
   }
   if (positional.size() != 2) {
-    message = "usage: plughost dravick IN.obj OUTDIR [--keep] [--json FILE]";
+    problem = "usage: plughost dravick IN.obj OUTDIR [--keep] [--json FILE]";
     return false;
   }
   options.input = positional[0];
   options.outputFolder = positional[1];
-  message = CheckCommandPaths({{options.input}, {options.outputFolder}, options.jsonPath});
-  return message.empty();
+  problem = CheckCommandPaths({{options.input}, {options.outputFolder}, options.jsonPath});
+  return problem.empty();
 }
 
 Mesh& MeshOf(HostNode* node) { return static_cast<TriObject*>(node->GetObjectRef())->mesh; }
@@ -132,12 +132,12 @@ int StageOutputs(const DravickOptions& options, const std::vector<HostNode*>& pi
 
 int RunDravickCommand(const Arguments& arguments) {
   DravickOptions options;
-  std::string message;
-  if (!ParseOptions(arguments, options, message))
-    return CommandFailure(kDravick, kExitUsage, message);
+  std::string problem;
+  if (!ParseOptions(arguments, options, problem))
+    return CommandFailure(kDravick, kExitUsage, problem);
   ObjMesh input;
-  if (!ReadObjFile(options.input, input, message))
-    return CommandFailure(kDravick, kExitUsage, message);
+  if (!ReadObjFile(options.input, input, problem))
+    return CommandFailure(kDravick, kExitUsage, problem);
 
   Host host;
   // Nobody looks at this host's viewports: the redraw after the split would draw the whole mesh

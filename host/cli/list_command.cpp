@@ -66,7 +66,7 @@ std::string DescribePlugin(const LoadedPlugin& plugin) {
 }
 
 std::string DescribeRefusal(const RefusedPlugin& refused) {
-  return "refused " + Escaped(refused.fileName) + ": " + Escaped(refused.reason);
+  return "refused " + Escaped(refused.fileName) + ": " + Escaped(refused.problem);
 }
 
 int RunListCommand(const Arguments& arguments) {

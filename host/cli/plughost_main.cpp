@@ -8,7 +8,7 @@
 #include "cli/command_rules.h"
 #include "cli/commands.h"
 #include "files/file_names.h"
-#include "loader/plugin_probe.h"
+#include "loader/plugin_check_process.h"
 
 namespace {
 struct Command {
@@ -70,7 +70,7 @@ int Run(const Arguments& all) {
   }
   // The loader's check of one plug-in library in a process of its own; not for users, so it is
   // not in the usage.
-  if (all[0] == kPluginCheckCommand && all.size() == 2) return RunPluginProbe(all[1]);
+  if (all[0] == kPluginCheckCommand && all.size() == 2) return RunPluginCheckProcess(all[1]);
   Arguments arguments(all.begin() + 1, all.end());
   for (const Command& command : kCommands) {
     if (all[0] != command.name) continue;
@@ -91,8 +91,8 @@ int Run(const Arguments& all) {
 }
 }  // namespace
 
-int UsageError(const std::string& message) {
-  fprintf(stderr, "plughost: %s\n", message.c_str());
+int UsageError(const std::string& problem) {
+  fprintf(stderr, "plughost: %s\n", problem.c_str());
   return kExitUsage;
 }
 

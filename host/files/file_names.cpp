@@ -89,12 +89,12 @@ std::string SystemReason(unsigned long errorCode) {
   wchar_t text[512] = L"";
   DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 errorCode, 0, text, sizeof(text) / sizeof(text[0]), nullptr);
-  std::string reason = Utf8Text(std::wstring(text, length < 512 ? length : 0));
-  for (char& c : reason)
+  std::string problem = Utf8Text(std::wstring(text, length < 512 ? length : 0));
+  for (char& c : problem)
     if (c == '\r' || c == '\n') c = ' ';
-  while (!reason.empty() && (reason.back() == ' ' || reason.back() == '.')) reason.pop_back();
-  if (reason.empty()) reason = "error " + std::to_string(errorCode);
-  return reason;
+  while (!problem.empty() && (problem.back() == ' ' || problem.back() == '.')) problem.pop_back();
+  if (problem.empty()) problem = "error " + std::to_string(errorCode);
+  return problem;
 }
 
 std::string ReservedDeviceProblem(const std::string& path) {

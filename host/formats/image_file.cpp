@@ -17,8 +17,8 @@ static_assert(sizeof(BMM_Color_64) == 8 && offsetof(BMM_Color_64, r) == 0 &&
                   offsetof(BMM_Color_64, a) == 6,
               "a bitmap's pixels are four 16-bit samples in RGBA order");
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  return WriteNewFile(path, bytes.data(), bytes.size(), error);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& problem) {
+  return WriteNewFile(path, bytes.data(), bytes.size(), problem);
 }
 
 // The bitmap's samples as one packed RGBA array: its lines lie one after another.
@@ -27,82 +27,82 @@ const uint16_t* SamplesOf(MemoryBitmap& frame) {
 }
 }  // namespace
 
-bool ReadPng16(const std::string& path, Image16& image, std::string& error) {
+bool ReadPng16(const std::string& path, Image16& image, std::string& problem) {
   FileContents bytes;
-  if (ReadWholeFile(path, bytes, error) != FileReadResult::kOk) return false;
+  if (ReadWholeFile(path, bytes, problem) != FileReadResult::kOk) return false;
   PngReadFailure failure;
   PngReadResult result = DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data.get()),
                                      bytes.size, image, failure);
   if (result == PngReadResult::kOk) return true;
   if (result == PngReadResult::kTooLarge)
-    error = path + ": " + DescribePngReadFailure(result, failure);
+    problem = path + ": " + DescribePngReadFailure(result, failure);
   else
-    error = "cannot read " + path + " as a PNG (" + DescribePngReadFailure(result, failure) + ")";
+    problem = "cannot read " + path + " as a PNG (" + DescribePngReadFailure(result, failure) + ")";
   return false;
 }
 
 bool WritePng8(const std::string& path, int width, int height, int channels,
-               const unsigned char* samples, std::string& error) {
+               const unsigned char* samples, std::string& problem) {
   std::vector<uint8_t> png;
   if (!EncodePng8(width, height, channels, samples, png)) {
-    error = "cannot write " + path + " (no memory for the image)";
+    problem = "cannot write " + path + " (no memory for the image)";
     return false;
   }
-  return WriteBytes(path, png, error);
+  return WriteBytes(path, png, problem);
 }
 
 bool WritePng8(const std::string& path, int width, int height, int channels,
                const unsigned char* samples) {
-  std::string error;
-  return WritePng8(path, width, height, channels, samples, error);
+  std::string problem;
+  return WritePng8(path, width, height, channels, samples, problem);
 }
 
 bool WritePng16(const std::string& path, int width, int height, const uint16_t* rgba,
-                std::string& error) {
+                std::string& problem) {
   std::vector<uint8_t> png;
   if (!EncodePng16(width, height, rgba, png)) {
-    error = "cannot write " + path + " (no memory for the image)";
+    problem = "cannot write " + path + " (no memory for the image)";
     return false;
   }
-  return WriteBytes(path, png, error);
+  return WriteBytes(path, png, problem);
 }
 
-bool ReadPam16(const std::string& path, Image16& image, std::string& error) {
+bool ReadPam16(const std::string& path, Image16& image, std::string& problem) {
   FileContents bytes;
-  if (ReadWholeFile(path, bytes, error) != FileReadResult::kOk) return false;
+  if (ReadWholeFile(path, bytes, problem) != FileReadResult::kOk) return false;
   if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size, image))
     return true;
-  error = "cannot read " + path + " as a 16-bit RGBA PAM file";
+  problem = "cannot read " + path + " as a 16-bit RGBA PAM file";
   return false;
 }
 
 bool WritePam16(const std::string& path, int width, int height, const uint16_t* rgba,
-                std::string& error) {
+                std::string& problem) {
   std::vector<uint8_t> pam;
   if (!EncodePam16(width, height, rgba, pam)) {
-    error = "cannot write " + path + " (no memory for the image)";
+    problem = "cannot write " + path + " (no memory for the image)";
     return false;
   }
-  return WriteBytes(path, pam, error);
+  return WriteBytes(path, pam, problem);
 }
 
-bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& error) {
-  return WriteFrameFile(path, path, frame, error);
+bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& problem) {
+  return WriteFrameFile(path, path, frame, problem);
 }
 
 bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
-                    std::string& error) {
+                    std::string& problem) {
   const int width = frame.Width(), height = frame.Height();
   if (width == 0 || height == 0) {
-    error = "cannot write " + path + " (the frame is empty)";
+    problem = "cannot write " + path + " (the frame is empty)";
     return false;
   }
   if (HasExtension(namedAs, ".pam"))
-    return WritePam16(path, width, height, SamplesOf(frame), error);
+    return WritePam16(path, width, height, SamplesOf(frame), problem);
   std::vector<uint8_t> png;
   if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
-    error = "cannot write " + path + " (no memory for the image)";
+    problem = "cannot write " + path + " (no memory for the image)";
     return false;
   }
-  return WriteBytes(path, png, error);
+  return WriteBytes(path, png, problem);
 }

@@ -12,28 +12,28 @@ class MemoryBitmap;
 
 // Reads any PNG as 16-bit RGBA (8-bit samples scaled by 257). False with "cannot open PATH:
 // REASON", "cannot read PATH as a PNG (REASON)" or "PATH: too large for memory (W x H pixels)".
-bool ReadPng16(const std::string& path, Image16& image, std::string& error);
+bool ReadPng16(const std::string& path, Image16& image, std::string& problem);
 
 // Writes `channels` 8-bit samples per pixel (1..4), rows top-down. False, with "cannot write
 // PATH: REASON", when it cannot.
 bool WritePng8(const std::string& path, int width, int height, int channels,
-               const unsigned char* samples, std::string& error);
+               const unsigned char* samples, std::string& problem);
 bool WritePng8(const std::string& path, int width, int height, int channels,
                const unsigned char* samples);
 // Writes a 16-bit RGBA PNG. False, with "cannot write PATH: REASON", when it cannot.
 bool WritePng16(const std::string& path, int width, int height, const uint16_t* rgba,
-                std::string& error);
+                std::string& problem);
 
 // Reads a 16-bit RGBA PAM file as pam_codec.h describes. False, with a reason, otherwise.
-bool ReadPam16(const std::string& path, Image16& image, std::string& error);
+bool ReadPam16(const std::string& path, Image16& image, std::string& problem);
 bool WritePam16(const std::string& path, int width, int height, const uint16_t* rgba,
-                std::string& error);
+                std::string& problem);
 
 // Writes a frame of the host's bitmap: a 16-bit RGBA PAM file with the exact values when `path`
 // ends in .pam (in any case), an 8-bit RGBA PNG of the samples' high bytes otherwise. False, with
 // "cannot write PATH: REASON", when it cannot.
-bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& error);
+bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& problem);
 // The same with the format chosen by `namedAs`, the name the file will have: a staged output's
 // temporary is written as the file it becomes.
 bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
-                    std::string& error);
+                    std::string& problem);

@@ -85,24 +85,24 @@ class FileSink : public ObjByteSink {
 };
 }  // namespace
 
-bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
+bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& problem) {
   ObjMeshArrays arrays;
   {
     FileContents bytes;
-    FileReadResult read = ReadWholeFile(path, bytes, error);
+    FileReadResult read = ReadWholeFile(path, bytes, problem);
     if (read == FileReadResult::kTooLarge) {
       ObjTriangleCounter counter;
       if (!ReadFileInPieces(
-              path, [&](const char* piece, size_t size) { counter.Add(piece, size); }, error))
+              path, [&](const char* piece, size_t size) { counter.Add(piece, size); }, problem))
         return false;
-      error = DescribeTooLargeMesh(path, (long long)counter.Count());
+      problem = DescribeTooLargeMesh(path, (long long)counter.Count());
       return false;
     }
     if (read != FileReadResult::kOk) return false;
     ObjReadFailure failure;
     ObjReadResult parsed = ReadObjText(bytes.data.get(), bytes.size, arrays, failure);
     if (parsed != ObjReadResult::kOk) {
-      error = DescribeObjReadFailure(parsed, failure, path);
+      problem = DescribeObjReadFailure(parsed, failure, path);
       return false;
     }
   }  // the file's bytes go before the mesh is built
@@ -110,24 +110,24 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error) {
   result.materialNames = arrays.materialNames;
   if (!BuildMesh(arrays, result.mesh)) {
     result.mesh.FreeAll();
-    error = DescribeTooLargeMesh(path, (long long)triangleCount);
+    problem = DescribeTooLargeMesh(path, (long long)triangleCount);
     return false;
   }
   return true;
 }
 
 bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptions& options,
-                  std::string& error) {
+                  std::string& problem) {
   const bool colors = options.vertexColors && mesh.vertCol && mesh.numCVerts >= mesh.numVerts;
   const bool textured = mesh.tvFace && mesh.getNumTVFaces() >= mesh.numFaces;
   std::string fault = CheckMesh(mesh, colors, textured);
   if (!fault.empty()) {
-    error = path + ": " + fault;
+    problem = path + ": " + fault;
     return false;
   }
   OutputFile file;
   if (!file.Open(path)) {
-    error = file.Problem();
+    problem = file.Problem();
     return false;
   }
   FileSink sink(file);
@@ -158,7 +158,7 @@ bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptio
   }
   bool written = writer.Finish();
   if (!file.Close() || !written) {
-    error = file.Problem();
+    problem = file.Problem();
     return false;
   }
   return true;

@@ -18,7 +18,7 @@ struct ObjMesh {
 // Reads `path` as obj_reader.h describes. False, with a one-line reason naming the file (and the
 // line where the text is at fault), when the file cannot be read, holds no face, breaks a rule of
 // the reader, or is too large for memory ("PATH: too large for memory (N faces)").
-bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& error);
+bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& problem);
 
 struct ObjWriteOptions {
   bool vertexColors = false;  // "v x y z r g b" from the mesh's vertex colours
@@ -33,4 +33,4 @@ struct ObjWriteOptions {
 // reason, when the file cannot be written, or (before anything is written) when the mesh names a
 // vertex it does not have or holds a coordinate that is not finite.
 bool WriteObjFile(const std::string& path, const Mesh& mesh, const ObjWriteOptions& options,
-                  std::string& error);
+                  std::string& problem);

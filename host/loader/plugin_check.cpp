@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "files/file_names.h"
-#include "loader/plugin_probe.h"
+#include "loader/plugin_check_process.h"
 
 namespace {
 // How often the loader looks at the check process while it runs.
@@ -68,10 +68,10 @@ struct ChildPipes {
   }
 };
 
-PluginCheckOutcome NotChecked(const std::string& reason) {
+PluginCheckOutcome NotChecked(const std::string& problem) {
   PluginCheckOutcome outcome;
   outcome.result = PluginCheckResult::kNotChecked;
-  outcome.reason = "cannot be checked: " + reason;
+  outcome.problem = "cannot be checked: " + problem;
   return outcome;
 }
 
@@ -104,21 +104,21 @@ PluginCheckOutcome CheckPluginInChildProcess(const std::string& checkProgram, un
   pipes.CloseChildEnds();
 
   // One byte past the longest record the parser accepts, so that an overlong one is seen.
-  PipeReader record(pipes.recordRead, kMaxProbeRecordBytes + 1);
+  PipeReader record(pipes.recordRead, kMaxCheckRecordBytes + 1);
   PipeReader errors(pipes.errorsRead, kMaxErrorOutputBytes);
-  ProbeTranscript transcript;
-  ProbeEnding ending;
+  CheckTranscript transcript;
+  CheckEnding ending;
   ending.timeoutMs = timeoutMs;
   DWORD stepStart = GetTickCount();
   for (;;) {
     bool ended = WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0;
     record.Drain();
     errors.Drain();
-    ProbeTranscript now = ParseProbeRecord(record.Text());
+    CheckTranscript now = ParseCheckRecord(record.Text());
     if (now.lastStep != transcript.lastStep) stepStart = GetTickCount();
     transcript = now;
     if (ended) break;
-    if (transcript.verdict != ProbeVerdict::kNone) {
+    if (transcript.verdict != CheckVerdict::kNone) {
       // Answered: its exit cannot change the verdict, but it must not outlive the check.
       if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
@@ -136,5 +136,5 @@ PluginCheckOutcome CheckPluginInChildProcess(const std::string& checkProgram, un
   CloseHandle(process.hProcess);
   ending.exitCode = exitCode;
   ending.printedTerminate = errors.Text().find(kTerminateMessage) != std::string::npos;
-  return JudgeProbe(transcript, ending);
+  return JudgeCheck(transcript, ending);
 }

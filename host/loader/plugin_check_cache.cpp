@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "loader/plugin_probe_record.h"
+#include "loader/plugin_check_record.h"
 
 const char kPluginCheckCacheHeader[] = "plughost plug-in checks 1";
 
@@ -68,12 +68,12 @@ bool ParseEntry(const std::string& line, PluginCheckCacheEntry& entry) {
     return fields[3] == kAccepted;
   }
   entry.accepted = false;
-  entry.reason = fields[4];
-  return fields[3] == kRefused && IsProbeReason(entry.reason);
+  entry.problem = fields[4];
+  return fields[3] == kRefused && IsCheckReason(entry.problem);
 }
 
 bool IsSoundEntry(const PluginCheckCacheEntry& entry) {
-  return IsSoundPath(entry.key.path) && (entry.accepted || IsProbeReason(entry.reason));
+  return IsSoundPath(entry.key.path) && (entry.accepted || IsCheckReason(entry.problem));
 }
 
 bool SameKey(const PluginCheckKey& a, const PluginCheckKey& b) {
@@ -117,7 +117,7 @@ std::string PluginCheckCache::Format() const {
     snprintf(time, sizeof(time), "%08X%08X", (unsigned)(entry.key.writeTime >> 32),
              (unsigned)(entry.key.writeTime & 0xFFFFFFFFu));
     text += entry.key.path + "\t" + std::to_string(entry.key.size) + "\t" + time + "\t";
-    text += entry.accepted ? std::string(kAccepted) : std::string(kRefused) + "\t" + entry.reason;
+    text += entry.accepted ? std::string(kAccepted) : std::string(kRefused) + "\t" + entry.problem;
     text += "\n";
   }
   return text;

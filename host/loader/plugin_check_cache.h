@@ -19,7 +19,7 @@ struct PluginCheckKey {
 struct PluginCheckCacheEntry {
   PluginCheckKey key;
   bool accepted = false;
-  std::string reason;  // when refused: printable ASCII
+  std::string problem;  // when refused: printable ASCII
 };
 
 // The first line of a cache file; a file with another first line is not read.

@@ -28,12 +28,12 @@ std::string SystemMessage(DWORD error) {
   char text[512] = "";
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 error, 0, text, sizeof(text), nullptr);
-  std::string message(text, length < sizeof(text) ? length : 0);
-  while (!message.empty() && (isspace((unsigned char)message.back()) || message.back() == '.'))
-    message.pop_back();
-  for (char& c : message)
+  std::string problem(text, length < sizeof(text) ? length : 0);
+  while (!problem.empty() && (isspace((unsigned char)problem.back()) || problem.back() == '.'))
+    problem.pop_back();
+  for (char& c : problem)
     if (c == '\r' || c == '\n') c = ' ';
-  return message;
+  return problem;
 }
 }  // namespace
 
@@ -96,7 +96,7 @@ std::string LoadFailureReason(DWORD error) {
     case ERROR_BAD_FORMAT:
     case ERROR_EXE_MACHINE_TYPE_MISMATCH: return "not a 32-bit Windows DLL";
   }
-  std::string message = SystemMessage(error);
+  std::string problem = SystemMessage(error);
   std::string code = "error " + std::to_string(error);
-  return "cannot be loaded (" + (message.empty() ? code : message + ", " + code) + ")";
+  return "cannot be loaded (" + (problem.empty() ? code : problem + ", " + code) + ")";
 }

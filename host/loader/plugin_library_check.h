@@ -1,14 +1,14 @@
 // The checks of a plug-in library that the loader makes in its own process and the check process
-// makes before it (plugin_probe.h): the file extension, the four exports at their ordinals, the
-// version and the class descriptor.
+// makes before it (plugin_check_process.h): the file extension, the four exports at their ordinals,
+// the version and the class descriptor.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "loader/plugin_check_record.h"
 #include "loader/plugin_loader.h"
-#include "loader/plugin_probe_record.h"
 
 // Told of each call into the library before it is made; the check process reports it.
 class PluginStepObserver {

@@ -137,18 +137,18 @@ std::string PluginLoader::CheckBeforeLoading(const std::string& path) {
   if (!cacheRead && !settings.cachePath.empty()) ReadPluginCheckCache(settings.cachePath, cache);
   cacheRead = true;
   if (const PluginCheckCacheEntry* known = cache.Find(file.key))
-    return known->accepted ? "" : known->reason;
+    return known->accepted ? "" : known->problem;
   PluginCheckOutcome outcome =
       CheckPluginInChildProcess(settings.checkProgram, settings.timeoutMs, path);
   if (outcome.keep && outcome.result != PluginCheckResult::kNotChecked) {
     PluginCheckCacheEntry entry;
     entry.key = file.key;
     entry.accepted = outcome.result == PluginCheckResult::kOk;
-    entry.reason = outcome.reason;
+    entry.problem = outcome.problem;
     cache.Put(entry);
     cacheChanged = true;
   }
-  return outcome.result == PluginCheckResult::kOk ? "" : outcome.reason;
+  return outcome.result == PluginCheckResult::kOk ? "" : outcome.problem;
 }
 
 void PluginLoader::SaveCache() {
@@ -165,9 +165,9 @@ bool PluginLoader::LoadOne(const std::string& path) {
     refused.push_back(RefusedPlugin{plugin.fileName, "the file extension names no plug-in kind"});
     return false;
   }
-  std::string reason = CheckBeforeLoading(path);
-  if (!reason.empty()) {
-    refused.push_back(RefusedPlugin{plugin.fileName, reason});
+  std::string problem = CheckBeforeLoading(path);
+  if (!problem.empty()) {
+    refused.push_back(RefusedPlugin{plugin.fileName, problem});
     return false;
   }
   plugin.module = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -175,11 +175,11 @@ bool PluginLoader::LoadOne(const std::string& path) {
     refused.push_back(RefusedPlugin{plugin.fileName, LoadFailureReason(GetLastError())});
     return false;
   }
-  reason = BindExports(plugin);
-  if (reason.empty()) reason = CheckLibrary(plugin, nullptr);
-  if (!reason.empty()) {
+  problem = BindExports(plugin);
+  if (problem.empty()) problem = CheckLibrary(plugin, nullptr);
+  if (!problem.empty()) {
     FreeLibrary(plugin.module);
-    refused.push_back(RefusedPlugin{plugin.fileName, reason});
+    refused.push_back(RefusedPlugin{plugin.fileName, problem});
     return false;
   }
   loaded.push_back(plugin);

@@ -1,7 +1,7 @@
 // Loads the plug-in libraries of a folder and checks each before the host uses it.
 //
 // No library is loaded into the host's process before it has passed a check in a child process:
-// the loader runs the hidden command `check-plugin` of plughost.exe (plugin_probe.h), which
+// the loader runs the hidden command `check-plugin` of plughost.exe (plugin_check_process.h), which
 // loads the library, calls its four exports and the descriptor operations that listing needs,
 // and reports back. A library that crashes, throws, aborts or hangs there is refused with a
 // reason naming the call ("crashed in LibClassDesc (access violation)", "did not return from
@@ -47,7 +47,7 @@ struct LoadedPlugin {
 
 struct RefusedPlugin {
   std::string fileName;
-  std::string reason;
+  std::string problem;
 };
 
 // How the loader checks a library before it loads it.

@@ -114,8 +114,8 @@ TEST_F(BrisvelCommandTest, TheScreenshotShowsTheWindowsWhereTheyLanded) {
           Quoted(picture));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   Image16 image;
-  std::string reason;
-  ASSERT_TRUE(ReadPng16(picture, image, reason)) << reason;
+  std::string problem;
+  ASSERT_TRUE(ReadPng16(picture, image, problem)) << problem;
   EXPECT_EQ(image.width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
   EXPECT_EQ(image.height, GetSystemMetrics(SM_CYVIRTUALSCREEN));
   // The middle of each half lies in the text area of the window tiled there.

@@ -161,7 +161,7 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
   struct Row {
     const char* what;
     Bytes bytes;
-    std::string message;
+    std::string problem;
     int exitCode = 2;
   };
   auto withLength = [&](size_t at, uint32_t length) {
@@ -195,11 +195,11 @@ TEST_F(SceneCliTest, BrokenScenesAreRefusedAndLeftAsTheyWere) {
     ProgramRun added = Scene("add-dummy " + Quoted(path));
     EXPECT_EQ(added.exitCode, row.exitCode) << row.what;
     ExpectOneLine(added, "plughost: scene add-dummy: " + path + ": ");
-    EXPECT_THAT(added.errors, HasSubstr(row.message)) << row.what;
+    EXPECT_THAT(added.errors, HasSubstr(row.problem)) << row.what;
     EXPECT_EQ(FileBytes(path), row.bytes) << row.what << ": the file is as it was";
     ProgramRun dump = Scene("dump " + Quoted(path) + " --json " + Quoted(folder.File("no.json")));
     EXPECT_EQ(dump.exitCode, row.exitCode) << row.what;
-    EXPECT_THAT(dump.errors, HasSubstr(row.message)) << row.what;
+    EXPECT_THAT(dump.errors, HasSubstr(row.problem)) << row.what;
     EXPECT_EQ(ReadTextFile(folder.File("no.json")), "")
         << row.what << ": no JSON of a refused file";
   }

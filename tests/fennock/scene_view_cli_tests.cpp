@@ -22,9 +22,9 @@ uint32_t Ui(int id) { return PackColor(GetUIColor(id)); }
 class Picture {
  public:
   explicit Picture(const std::string& path) {
-    std::string reason;
-    read = ReadPng16(path, image, reason);
-    EXPECT_TRUE(read) << path << ": " << reason;
+    std::string problem;
+    read = ReadPng16(path, image, problem);
+    EXPECT_TRUE(read) << path << ": " << problem;
   }
   bool Read() const { return read; }
   int Width() const { return image.width; }

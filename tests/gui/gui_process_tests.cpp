@@ -133,7 +133,7 @@ TEST_F(GuiProcessTest, AFileThatDoesNotReadEndsTheProgramWithItsName) {
   const struct {
     std::string arguments;
     int exitCode;
-    std::string message;
+    std::string problem;
   } rows[] = {
       {"gui " + Quoted(broken), 2, broken + ": offset 0"},
       {"gui " + Quoted(folder.File("missing.obj")), 2, "cannot open " + folder.File("missing.obj")},
@@ -145,7 +145,7 @@ TEST_F(GuiProcessTest, AFileThatDoesNotReadEndsTheProgramWithItsName) {
     GuiProcess gui(row.arguments, folder.File("out.txt"), folder.File("err.txt"));
     ASSERT_TRUE(gui.Started());
     EXPECT_EQ(gui.WaitForExit(kStartMs), row.exitCode);
-    EXPECT_THAT(Output("err.txt"), StartsWith("plughost: gui: " + row.message));
+    EXPECT_THAT(Output("err.txt"), StartsWith("plughost: gui: " + row.problem));
   }
   GuiProcess help("gui --help", folder.File("out.txt"), folder.File("err.txt"));
   EXPECT_EQ(help.WaitForExit(kStartMs), 0);

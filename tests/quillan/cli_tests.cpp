@@ -45,9 +45,9 @@ TEST_F(QuillanCliTest, EveryFrameOfTheRunIsWrittenWithExactValues) {
   const int expected[] = {2000, 1667, 1334};
   for (int frame = 0; frame < 3; frame++) {
     Image16 image;
-    std::string error;
-    ASSERT_TRUE(ReadPam16(folder.File("frame" + std::to_string(frame) + ".pam"), image, error))
-        << error;
+    std::string problem;
+    ASSERT_TRUE(ReadPam16(folder.File("frame" + std::to_string(frame) + ".pam"), image, problem))
+        << problem;
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     for (int i = 0; i < kWidth * kHeight; i++) {
@@ -65,8 +65,8 @@ TEST_F(QuillanCliTest, OneFrameFromABlockThroughAMaskOfA16BitPicture) {
   std::vector<unsigned short> deep = {0x1234, 0x2345, 0x3456, 0x4567, 1, 2, 3, 4,
                                       0xFFF0, 0xFFF1, 0xFFF2, 0xFFF3, 5, 6, 7, 8};
   std::string deepPicture = folder.File("deep.png");
-  std::string error;
-  ASSERT_TRUE(WritePng16(deepPicture, 2, 2, deep.data(), error)) << error;
+  std::string problem;
+  ASSERT_TRUE(WritePng16(deepPicture, 2, 2, deep.data(), problem)) << problem;
   const unsigned char mask[2 * 2 * 3] = {255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0};
   std::string maskPicture = folder.File("mask.png");
   ASSERT_TRUE(WritePng8(maskPicture, 2, 2, 3, mask));
@@ -77,7 +77,7 @@ TEST_F(QuillanCliTest, OneFrameFromABlockThroughAMaskOfA16BitPicture) {
               " --frames 4 --frame 1 --block " + block + " --mask " + Quoted(maskPicture));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   Image16 image;
-  ASSERT_TRUE(ReadPam16(folder.File("one001.pam"), image, error)) << error;
+  ASSERT_TRUE(ReadPam16(folder.File("one001.pam"), image, problem)) << problem;
   // clang-format off
   const std::vector<unsigned short> expected = {0x1234, 0x2345, 0x3456, 0x4567, 1500, 2000, 2500, 4,
                                                 0xFFF0, 0xFFF1, 0xFFF2, 0xFFF3, 1500, 2000, 2500, 8};
@@ -91,8 +91,8 @@ TEST_F(QuillanCliTest, APngOutputHoldsTheHighBytes) {
       Quillan(Quoted(picture) + " " + Quoted(out) + " --frames 1 --frame 0 --start 4660,65535,255");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   Image16 image;
-  std::string reason;
-  ASSERT_TRUE(ReadPng16(out, image, reason)) << reason;
+  std::string problem;
+  ASSERT_TRUE(ReadPng16(out, image, problem)) << problem;
   EXPECT_EQ(image.rgba[0], 0x12 * 257);
   EXPECT_EQ(image.rgba[1], 0xFF * 257);
   EXPECT_EQ(image.rgba[2], 0);

@@ -5,7 +5,7 @@
 void HostTest::LoadBuildPlugins() {
   bool allLoaded = host.LoadPlugins();
   for (const RefusedPlugin& refused : host.plugins.Refused())
-    ADD_FAILURE() << refused.fileName << " refused: " << refused.reason;
+    ADD_FAILURE() << refused.fileName << " refused: " << refused.problem;
   ASSERT_TRUE(allLoaded);
 }
 

@@ -13,6 +13,6 @@ inline std::string FixtureFolder(const char* name) {
 // Why the loader refused the library of this file name, or "(not refused)".
 inline std::string ReasonFor(const PluginLoader& loader, const std::string& fileName) {
   for (const RefusedPlugin& refused : loader.Refused())
-    if (refused.fileName == fileName) return refused.reason;
+    if (refused.fileName == fileName) return refused.problem;
   return "(not refused)";
 }

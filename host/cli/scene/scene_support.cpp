@@ -7,8 +7,8 @@
 #include "fennock/resource.h"
 #include "panels/create_mode.h"
 
-int SceneFailure(const std::string& command, int exitCode, const std::string& message) {
-  return CommandFailure("scene " + command, exitCode, message);
+int SceneFailure(const std::string& command, int exitCode, const std::string& problem) {
+  return CommandFailure("scene " + command, exitCode, problem);
 }
 
 int OpenSceneFile(const std::string& command, Host& host, const std::string& path,

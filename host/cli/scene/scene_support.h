@@ -12,7 +12,7 @@
 #include "scene/scene_file.h"
 
 // "plughost: scene COMMAND: message" on stderr; returns exitCode.
-int SceneFailure(const std::string& command, int exitCode, const std::string& message);
+int SceneFailure(const std::string& command, int exitCode, const std::string& problem);
 
 // Loads the scene file into host.scene with the loaded plug-ins' classes. 0 when it loaded, and
 // when it does not exist and `missingIsEmpty` (the scene stays empty); otherwise the exit code,

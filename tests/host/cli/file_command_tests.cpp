@@ -38,7 +38,7 @@ TEST(FileCommands, MeshCommandsRefuseFilesTheReaderRefuses) {
   struct Row {
     const char* name;
     std::string text;
-    std::string message;  // after "plughost: COMMAND: " and the path
+    std::string problem;  // after "plughost: COMMAND: " and the path
   };
   const Row rows[] = {
       {"wrap.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4294967297\n",
@@ -56,7 +56,7 @@ TEST(FileCommands, MeshCommandsRefuseFilesTheReaderRefuses) {
                                   " " + Quoted(folder.File("out")));
       EXPECT_EQ(run.exitCode, 2);
       EXPECT_EQ(OnlyLine(run.errors),
-                std::string("plughost: ") + command + ": " + input + row.message);
+                std::string("plughost: ") + command + ": " + input + row.problem);
     }
     for (const std::string& empty : {std::string(), RandomBytes(64 * 1024, 17)}) {
       std::string input = folder.Write("empty.obj", empty);
@@ -79,7 +79,7 @@ TEST(FileCommands, QuillanRefusesImagesTheDecoderRefuses) {
   struct Row {
     const char* name;
     std::string bytes;
-    std::string message;  // after the path
+    std::string problem;  // after the path
   };
   const Row rows[] = {
       {"cut.png", signature + header20000.substr(0, 12),
@@ -94,7 +94,7 @@ TEST(FileCommands, QuillanRefusesImagesTheDecoderRefuses) {
                                 Quoted(folder.File("f%d.png")) + " --frames 1");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.errors, StartsWith("plughost: quillan: "));
-    EXPECT_THAT(run.errors, HasSubstr(input + row.message));
+    EXPECT_THAT(run.errors, HasSubstr(input + row.problem));
     EXPECT_EQ(LineCount(run.errors), 1) << run.errors;
   }
 }

@@ -32,10 +32,10 @@ TEST(ImageFile, SixteenBitPngsReadBackExactly) {
   for (const auto& size : sizes) {
     const int width = size[0], height = size[1];
     std::vector<uint16_t> rgba = Samples(width, height);
-    std::string path = folder.File("deep.png"), error;
-    ASSERT_TRUE(WritePng16(path, width, height, rgba.data(), error)) << error;
+    std::string path = folder.File("deep.png"), problem;
+    ASSERT_TRUE(WritePng16(path, width, height, rgba.data(), problem)) << problem;
     Image16 image;
-    ASSERT_TRUE(ReadPng16(path, image, error)) << error;
+    ASSERT_TRUE(ReadPng16(path, image, problem)) << problem;
     EXPECT_EQ(image.width, width);
     EXPECT_EQ(image.height, height);
     EXPECT_EQ(image.rgba, rgba) << width << " x " << height;
@@ -48,10 +48,10 @@ TEST(ImageFile, EightBitPngsOfEveryChannelCountReadAsSixteenBits) {
   for (int channels = 1; channels <= 4; channels++) {
     std::vector<unsigned char> samples((size_t)width * height * channels);
     for (size_t i = 0; i < samples.size(); i++) samples[i] = (unsigned char)(i * 37 + channels);
-    std::string path = folder.File("eight.png"), error;
+    std::string path = folder.File("eight.png"), problem;
     ASSERT_TRUE(WritePng8(path, width, height, channels, samples.data()));
     Image16 image;
-    ASSERT_TRUE(ReadPng16(path, image, error)) << error;
+    ASSERT_TRUE(ReadPng16(path, image, problem)) << problem;
     for (int p = 0; p < width * height; p++) {
       const unsigned char* in = &samples[(size_t)p * channels];
       const uint16_t* out = &image.rgba[(size_t)p * 4];
@@ -71,13 +71,13 @@ TEST(ImageFile, FramesGoToPamExactlyAndToPngAsHighBytes) {
     for (int x = 0; x < 3; x++)
       *frame.Pixel(x, y) =
           BMM_Color_64{(WORD)(0x1234 + x), (WORD)(0xFF00 + y), 0x00FF, (WORD)(x * 1000)};
-  std::string error;
+  std::string problem;
   const std::string pam = folder.File("frame.PAM"), png = folder.File("frame.png");
-  ASSERT_TRUE(WriteFrameFile(pam, frame, error)) << error;
-  ASSERT_TRUE(WriteFrameFile(png, frame, error)) << error;
+  ASSERT_TRUE(WriteFrameFile(pam, frame, problem)) << problem;
+  ASSERT_TRUE(WriteFrameFile(png, frame, problem)) << problem;
   Image16 exact, high;
-  ASSERT_TRUE(ReadPam16(pam, exact, error)) << error;
-  ASSERT_TRUE(ReadPng16(png, high, error)) << error;
+  ASSERT_TRUE(ReadPam16(pam, exact, problem)) << problem;
+  ASSERT_TRUE(ReadPng16(png, high, problem)) << problem;
   for (int y = 0; y < 2; y++)
     for (int x = 0; x < 3; x++) {
       const BMM_Color_64& pixel = *frame.Pixel(x, y);
@@ -88,9 +88,9 @@ TEST(ImageFile, FramesGoToPamExactlyAndToPngAsHighBytes) {
         EXPECT_EQ(high.rgba[at], (samples[c] >> 8) * 257);
       }
     }
-  EXPECT_FALSE(WriteFrameFile(folder.File("no\\folder\\f.png"), frame, error));
-  EXPECT_EQ(error, "cannot write " + folder.File("no\\folder\\f.png") + ": " +
-                       SystemReason(ERROR_PATH_NOT_FOUND));
+  EXPECT_FALSE(WriteFrameFile(folder.File("no\\folder\\f.png"), frame, problem));
+  EXPECT_EQ(problem, "cannot write " + folder.File("no\\folder\\f.png") + ": " +
+                         SystemReason(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(ImageFile, PamFilesMustHoldWhatTheirHeaderAnnounces) {
@@ -128,21 +128,21 @@ TEST(ImageFile, PamFilesMustHoldWhatTheirHeaderAnnounces) {
 TEST(ImageFile, UnreadableFilesAreNamedInTheMessage) {
   TempFolder folder;
   Image16 image;
-  std::string error;
-  EXPECT_FALSE(ReadPng16(folder.File("missing.png"), image, error));
-  EXPECT_EQ(error, "cannot open " + folder.File("missing.png") + ": " +
-                       SystemReason(ERROR_FILE_NOT_FOUND));
+  std::string problem;
+  EXPECT_FALSE(ReadPng16(folder.File("missing.png"), image, problem));
+  EXPECT_EQ(problem, "cannot open " + folder.File("missing.png") + ": " +
+                         SystemReason(ERROR_FILE_NOT_FOUND));
   std::string text = folder.Write("text.png", "not a picture");
-  EXPECT_FALSE(ReadPng16(text, image, error));
-  EXPECT_EQ(error, "cannot read " + text + " as a PNG (not a PNG file)");
+  EXPECT_FALSE(ReadPng16(text, image, problem));
+  EXPECT_EQ(problem, "cannot read " + text + " as a PNG (not a PNG file)");
   // A header of 20000 x 20000 pixels and nothing behind it.
   std::string huge = folder.Write(
       "huge.png", std::string("\x89PNG\r\n\x1a\n", 8) +
                       std::string("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\0\0\0\0", 21) +
                       std::string("\0\0\0\0", 4) + std::string("\0\0\0\x01IDAT\0\0\0\0\0", 13) +
                       std::string("\0\0\0\0IEND\0\0\0\0", 12));
-  EXPECT_FALSE(ReadPng16(huge, image, error));
-  EXPECT_EQ(error, huge + ": too large for memory (20000 x 20000 pixels)");
-  EXPECT_FALSE(ReadPam16(text, image, error));
-  EXPECT_THAT(error, StartsWith("cannot read " + text + " as a 16-bit RGBA PAM file"));
+  EXPECT_FALSE(ReadPng16(huge, image, problem));
+  EXPECT_EQ(problem, huge + ": too large for memory (20000 x 20000 pixels)");
+  EXPECT_FALSE(ReadPam16(text, image, problem));
+  EXPECT_THAT(problem, StartsWith("cannot read " + text + " as a 16-bit RGBA PAM file"));
 }

@@ -50,8 +50,8 @@ TEST(ObjFile, ReadsVerticesFansAndMaterialsInOrderOfFirstUse) {
                                   "usemtl red\n"
                                   "f 1 2 5\n");
   ObjMesh obj;
-  std::string error;
-  ASSERT_TRUE(ReadObjFile(path, obj, error)) << error;
+  std::string problem;
+  ASSERT_TRUE(ReadObjFile(path, obj, problem)) << problem;
   const Mesh& mesh = obj.mesh;
   EXPECT_EQ(mesh.numVerts, 5);
   EXPECT_EQ(mesh.verts[4], Point3(2.0f, 2.0f, 2.0f));
@@ -71,17 +71,17 @@ TEST(ObjFile, TextureFacesOnlyWhenEveryFaceHasThem) {
   TempFolder folder;
   const char* vertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n";
   ObjMesh textured, partly;
-  std::string error;
+  std::string problem;
   ASSERT_TRUE(ReadObjFile(folder.Write("t.obj", std::string(vertices) + "f 1/3 2/2 3/1\n"),
-                          textured, error))
-      << error;
+                          textured, problem))
+      << problem;
   ASSERT_NE(textured.mesh.tvFace, nullptr);
   EXPECT_EQ(textured.mesh.numTVerts, 3);
   EXPECT_EQ(textured.mesh.tvFace[0].t[0], 2u);
   EXPECT_EQ(textured.mesh.tVerts[1], Point3(1.0f, 0.0f, 0.0f));
   ASSERT_TRUE(ReadObjFile(folder.Write("p.obj", std::string(vertices) + "f 1/1 2/2 3/3\nf 1 2 3\n"),
-                          partly, error))
-      << error;
+                          partly, problem))
+      << problem;
   EXPECT_EQ(partly.mesh.tvFace, nullptr);
   EXPECT_EQ(partly.mesh.numTVerts, 0);
 }
@@ -101,20 +101,20 @@ TEST(ObjFile, RefusalsNameTheFileAndTheLine) {
   for (const Row& row : rows) {
     std::string path = folder.Write(row.name, row.text);
     ObjMesh obj;
-    std::string error;
-    EXPECT_FALSE(ReadObjFile(path, obj, error)) << row.name;
-    EXPECT_EQ(error, path + row.message);
+    std::string problem;
+    EXPECT_FALSE(ReadObjFile(path, obj, problem)) << row.name;
+    EXPECT_EQ(problem, path + row.message);
   }
   ObjMesh obj;
-  std::string error;
+  std::string problem;
   std::string empty = folder.Write("empty.obj", "");
-  EXPECT_FALSE(ReadObjFile(empty, obj, error));
-  EXPECT_EQ(error, "no faces in " + empty);
-  EXPECT_FALSE(ReadObjFile(folder.File("missing.obj"), obj, error));
-  EXPECT_EQ(error, "cannot open " + folder.File("missing.obj") + ": " +
-                       SystemReason(ERROR_FILE_NOT_FOUND));
-  EXPECT_FALSE(ReadObjFile(folder.Path(), obj, error)) << "a folder is no file";
-  EXPECT_THAT(error, StartsWith("cannot "));
+  EXPECT_FALSE(ReadObjFile(empty, obj, problem));
+  EXPECT_EQ(problem, "no faces in " + empty);
+  EXPECT_FALSE(ReadObjFile(folder.File("missing.obj"), obj, problem));
+  EXPECT_EQ(problem, "cannot open " + folder.File("missing.obj") + ": " +
+                         SystemReason(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(ReadObjFile(folder.Path(), obj, problem)) << "a folder is no file";
+  EXPECT_THAT(problem, StartsWith("cannot "));
 }
 
 TEST(ObjFile, AMeshWithoutRoomInMemoryIsTooLarge) {
@@ -126,9 +126,9 @@ TEST(ObjFile, AMeshWithoutRoomInMemoryIsTooLarge) {
   for (MeshResizeCall call : calls) {
     ScopedResizeFailure failure(call);
     ObjMesh obj;
-    std::string error;
-    EXPECT_FALSE(ReadObjFile(path, obj, error));
-    EXPECT_EQ(error, path + ": too large for memory (3 faces)");
+    std::string problem;
+    EXPECT_FALSE(ReadObjFile(path, obj, problem));
+    EXPECT_EQ(problem, path + ": too large for memory (3 faces)");
     EXPECT_EQ(obj.mesh.numFaces, 0);
   }
 }
@@ -142,9 +142,9 @@ TEST(ObjFile, WritesColorsAndTextureFacesInShortestForm) {
   mesh.vertCol[1] = Point3(1.0f, 1.0f, 1.0f);
   ObjWriteOptions options;
   options.vertexColors = true;
-  std::string error;
+  std::string problem;
   std::string path = folder.File("out.obj");
-  ASSERT_TRUE(WriteObjFile(path, mesh, options, error)) << error;
+  ASSERT_TRUE(WriteObjFile(path, mesh, options, problem)) << problem;
   EXPECT_EQ(ReadTextFile(path),
             "v 0.1 -0 1e-07 0 0 0\nv 1 2 3 1 1 1\nv 123456.79 1e+20 0 0 0 0\n"
             "vt 0 0 0\nvt 1 0.5 0\n"
@@ -157,9 +157,9 @@ TEST(ObjFile, WritesUsemtlLinesWhereTheIdChanges) {
   ObjWriteOptions options;
   options.writeMaterials = true;
   options.materialNames = {"red", "", ""};
-  std::string error;
+  std::string problem;
   std::string path = folder.File("out.obj");
-  ASSERT_TRUE(WriteObjFile(path, mesh, options, error)) << error;
+  ASSERT_TRUE(WriteObjFile(path, mesh, options, problem)) << problem;
   EXPECT_THAT(ReadTextFile(path), HasSubstr("usemtl red\nf 1 2 3\nf 1 2 3\nusemtl id3\nf 1 2 3\n"
                                             "usemtl red\nf 1 2 3\n"));
 }
@@ -181,11 +181,11 @@ TEST(ObjFile, WrittenMeshesReadBackBitForBit) {
     mesh.tvFace[f] = TVFace(random() % 1000, random() % 1000, random() % 1000);
   ObjWriteOptions options;
   options.writeMaterials = true;
-  std::string error;
+  std::string problem;
   std::string path = folder.File("random.obj");
-  ASSERT_TRUE(WriteObjFile(path, mesh, options, error)) << error;
+  ASSERT_TRUE(WriteObjFile(path, mesh, options, problem)) << problem;
   ObjMesh back;
-  ASSERT_TRUE(ReadObjFile(path, back, error)) << error;
+  ASSERT_TRUE(ReadObjFile(path, back, problem)) << problem;
   ASSERT_EQ(back.mesh.numVerts, mesh.numVerts);
   ASSERT_EQ(back.mesh.numTVerts, mesh.numTVerts);
   ASSERT_EQ(back.mesh.numFaces, mesh.numFaces);
@@ -217,19 +217,19 @@ TEST(ObjFile, AMeshThatCannotBeReadBackIsNotWritten) {
   AddTextureFaces(rows[0].mesh, 1, {TVFace(0, 0, 0)});
   for (Row& row : rows) {
     std::string path = folder.File("broken.obj");
-    std::string error;
-    EXPECT_FALSE(WriteObjFile(path, row.mesh, ObjWriteOptions(), error));
-    EXPECT_EQ(error, path + ": " + row.message);
+    std::string problem;
+    EXPECT_FALSE(WriteObjFile(path, row.mesh, ObjWriteOptions(), problem));
+    EXPECT_EQ(problem, path + ": " + row.message);
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing written";
   }
   Mesh badTexture = MakeMesh(3, {{0, 1, 2, 0}});
   AddTextureFaces(badTexture, 2, {TVFace(0, 1, 2)});
-  std::string error;
-  EXPECT_FALSE(WriteObjFile(folder.File("t.obj"), badTexture, ObjWriteOptions(), error));
-  EXPECT_THAT(error,
+  std::string problem;
+  EXPECT_FALSE(WriteObjFile(folder.File("t.obj"), badTexture, ObjWriteOptions(), problem));
+  EXPECT_THAT(problem,
               HasSubstr("face 0 names texture vertex 2, but the mesh has 2 texture vertices"));
   EXPECT_FALSE(WriteObjFile(folder.File("no\\such\\folder.obj"), MakeMesh(3, {{0, 1, 2, 0}}),
-                            ObjWriteOptions(), error));
-  EXPECT_EQ(error, "cannot write " + folder.File("no\\such\\folder.obj") + ": " +
-                       SystemReason(ERROR_PATH_NOT_FOUND));
+                            ObjWriteOptions(), problem));
+  EXPECT_EQ(problem, "cannot write " + folder.File("no\\such\\folder.obj") + ": " +
+                         SystemReason(ERROR_PATH_NOT_FOUND));
 }

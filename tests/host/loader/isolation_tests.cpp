@@ -60,7 +60,7 @@ void MakePluginFolderWithAFault(const std::string& folder) {
 // What the libraries of fixtures/isolation are refused for (each reason begins so).
 struct Refusal {
   const char* fileName;
-  const char* reason;
+  const char* problem;
 };
 const Refusal kIsolationRefusals[] = {
     {"falsedllmain.dlu", "DllMain returned FALSE"},
@@ -86,7 +86,7 @@ TEST(PluginIsolation, RefusesWhatFaultsThrowsOrIsNoDllAndLoadsTheRest) {
   EXPECT_EQ(loader.Refused().size(), sizeof(kIsolationRefusals) / sizeof(kIsolationRefusals[0]));
   for (const Refusal& refusal : kIsolationRefusals) {
     SCOPED_TRACE(refusal.fileName);
-    EXPECT_THAT(ReasonFor(loader, refusal.fileName), StartsWith(refusal.reason));
+    EXPECT_THAT(ReasonFor(loader, refusal.fileName), StartsWith(refusal.problem));
     EXPECT_EQ(GetModuleHandleA(refusal.fileName), nullptr) << "never loaded into the host";
   }
 }
@@ -219,7 +219,7 @@ TEST(PlughostList, GivesEveryRefusedLibraryItsReason) {
   EXPECT_THAT(run.output, HasSubstr("good.dlu  kind=utility"));
   for (const Refusal& refusal : kIsolationRefusals)
     EXPECT_THAT(run.output,
-                HasSubstr(std::string("refused ") + refusal.fileName + ": " + refusal.reason));
+                HasSubstr(std::string("refused ") + refusal.fileName + ": " + refusal.problem));
 }
 
 TEST(PlughostList, RefusesADllMainThatNeverReturnsAfterFiveSeconds) {

@@ -8,7 +8,7 @@
 
 #include "loader/pe_image_check.h"
 #include "loader/plugin_check_cache.h"
-#include "loader/plugin_probe_record.h"
+#include "loader/plugin_check_record.h"
 
 namespace {
 // A minimal 32-bit DLL's headers, laid out as the linker lays them out:
@@ -56,7 +56,7 @@ PluginCheckCacheEntry Entry(const std::string& path, uint64_t size, uint64_t wri
   entry.key.size = size;
   entry.key.writeTime = writeTime;
   entry.accepted = reason.empty();
-  entry.reason = reason;
+  entry.problem = reason;
   return entry;
 }
 
@@ -124,7 +124,7 @@ TEST(PeImageCheck, NamesWhatAFileIsWhenItIsNoWhole32BitDll) {
   }
 }
 
-TEST(ProbeRecord, JudgesTheRecordAndTheEndingOfACheck) {
+TEST(CheckRecord, JudgesTheRecordAndTheEndingOfACheck) {
   const std::string dllMain = "@step DllMain\n";
   const std::string upToClassDesc = dllMain + "@step LibVersion\n@step LibClassDesc\n";
   struct Row {
@@ -133,7 +133,7 @@ TEST(ProbeRecord, JudgesTheRecordAndTheEndingOfACheck) {
     uint32_t exitCode;
     bool printedTerminate;
     PluginCheckResult result;
-    const char* reason;
+    const char* problem;
     bool keep;
   };
   const PluginCheckResult ok = PluginCheckResult::kOk, refused = PluginCheckResult::kRefused,
@@ -174,41 +174,41 @@ TEST(ProbeRecord, JudgesTheRecordAndTheEndingOfACheck) {
        true},
       {dllMain + "@refused \x01\n", false, 0, false, refused,
        "gave an unreadable answer to its check", true},
-      {dllMain + "@refused " + std::string(kMaxProbeReasonLength + 1, 'x') + "\n", false, 0, false,
+      {dllMain + "@refused " + std::string(kMaxCheckReasonLength + 1, 'x') + "\n", false, 0, false,
        refused, "gave an unreadable answer to its check", true},
       {dllMain + "@crash 0xC00005\n", false, 0, false, refused,
        "gave an unreadable answer to its check", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.record.substr(0, 200));
-    ProbeEnding ending;
+    CheckEnding ending;
     ending.timedOut = row.timedOut;
     ending.timeoutMs = 5000;
     ending.exitCode = row.exitCode;
     ending.printedTerminate = row.printedTerminate;
-    PluginCheckOutcome outcome = JudgeProbe(ParseProbeRecord(row.record), ending);
+    PluginCheckOutcome outcome = JudgeCheck(ParseCheckRecord(row.record), ending);
     EXPECT_EQ(outcome.result, row.result);
-    EXPECT_EQ(outcome.reason, row.reason);
+    EXPECT_EQ(outcome.problem, row.problem);
     EXPECT_EQ(outcome.keep, row.keep);
   }
 }
 
-TEST(ProbeRecord, WhatTheCheckProcessWritesReadsBack) {
+TEST(CheckRecord, WhatTheCheckProcessWritesReadsBack) {
   std::string record;
-  for (int step = 1; step < kPluginStepCount; step++) record += ProbeStepLine((PluginStep)step);
-  char crash[kProbeCrashLineSize];
-  ProbeTranscript crashed =
-      ParseProbeRecord(record + std::string(crash, FormatProbeCrashLine(0xC0000094, crash)));
+  for (int step = 1; step < kPluginStepCount; step++) record += CheckStepLine((PluginStep)step);
+  char crash[kCheckCrashLineSize];
+  CheckTranscript crashed =
+      ParseCheckRecord(record + std::string(crash, FormatCheckCrashLine(0xC0000094, crash)));
   EXPECT_EQ(crashed.lastStep, PluginStep::kUnload);
-  EXPECT_EQ(crashed.verdict, ProbeVerdict::kCrashed);
+  EXPECT_EQ(crashed.verdict, CheckVerdict::kCrashed);
   EXPECT_EQ(crashed.exceptionCode, 0xC0000094u);
-  EXPECT_EQ(ParseProbeRecord(record + kProbeAbortLine).verdict, ProbeVerdict::kAborted);
+  EXPECT_EQ(ParseCheckRecord(record + kCheckAbortLine).verdict, CheckVerdict::kAborted);
   // The check process cannot write a reason the loader would not read.
-  ProbeTranscript refused = ParseProbeRecord(ProbeRefusedLine("bad\tbyte \xE9\n"));
-  EXPECT_EQ(refused.verdict, ProbeVerdict::kRefused);
-  EXPECT_EQ(refused.reason, "bad?byte ??");
-  EXPECT_EQ(ParseProbeRecord(ProbeRefusedLine(std::string(1000, 'r'))).verdict,
-            ProbeVerdict::kRefused);
+  CheckTranscript refused = ParseCheckRecord(CheckRefusedLine("bad\tbyte \xE9\n"));
+  EXPECT_EQ(refused.verdict, CheckVerdict::kRefused);
+  EXPECT_EQ(refused.problem, "bad?byte ??");
+  EXPECT_EQ(ParseCheckRecord(CheckRefusedLine(std::string(1000, 'r'))).verdict,
+            CheckVerdict::kRefused);
   EXPECT_EQ(DurationText(250), "250 ms");
 }
 
@@ -230,7 +230,7 @@ TEST(PluginCheckCache, KeepsOneEntryPerPathAndReadsBackWhatItWrites) {
   ASSERT_NE(read.Find(newer.key), nullptr);
   EXPECT_TRUE(read.Find(newer.key)->accepted);
   ASSERT_NE(read.Find(bad.key), nullptr);
-  EXPECT_EQ(read.Find(bad.key)->reason, bad.reason);
+  EXPECT_EQ(read.Find(bad.key)->problem, bad.problem);
 }
 
 TEST(PluginCheckCache, DropsTheOldestEntryWhenFull) {

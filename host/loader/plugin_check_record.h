@@ -1,7 +1,7 @@
 // The record a plug-in check process writes back to the loader, and what the loader makes of it.
 //
-// The check process (plughost.exe check-plugin PATH, see plugin_probe.h) writes one line before
-// each call into the library and one verdict at the end, on its standard output:
+// The check process (plughost.exe check-plugin PATH, see plugin_check_process.h) writes one line
+// before each call into the library and one verdict at the end, on its standard output:
 //   "@step NAME"       it is about to call NAME (steps come in the order of PluginStep)
 //   "@ok"              the library passed every check
 //   "@refused REASON"  the library failed a check; REASON is printable ASCII
@@ -37,36 +37,36 @@ const int kPluginStepCount = (int)PluginStep::kUnload + 1;
 const char* PluginStepName(PluginStep step);
 
 // A record's lines, each with its '\n'.
-std::string ProbeStepLine(PluginStep step);
-std::string ProbeOkLine();
-std::string ProbeRefusedLine(const std::string& reason);  // non-printable bytes become '?'
+std::string CheckStepLine(PluginStep step);
+std::string CheckOkLine();
+std::string CheckRefusedLine(const std::string& problem);  // non-printable bytes become '?'
 // The two lines written when the process is ending badly, built without the heap: the crash
-// line fills `line`, which holds kProbeCrashLineSize bytes, and returns its length.
-const size_t kProbeCrashLineSize = 24;
-size_t FormatProbeCrashLine(uint32_t exceptionCode, char* line);
-extern const char kProbeAbortLine[];
+// line fills `line`, which holds kCheckCrashLineSize bytes, and returns its length.
+const size_t kCheckCrashLineSize = 24;
+size_t FormatCheckCrashLine(uint32_t exceptionCode, char* line);
+extern const char kCheckAbortLine[];
 
 // The longest record and refusal reason the loader accepts.
-const size_t kMaxProbeRecordBytes = 16 * 1024;
-const size_t kMaxProbeReasonLength = 400;
-// A reason the loader accepts: 1 to kMaxProbeReasonLength printable ASCII characters.
-bool IsProbeReason(const std::string& text);
+const size_t kMaxCheckRecordBytes = 16 * 1024;
+const size_t kMaxCheckReasonLength = 400;
+// A reason the loader accepts: 1 to kMaxCheckReasonLength printable ASCII characters.
+bool IsCheckReason(const std::string& text);
 
-enum class ProbeVerdict { kNone, kOk, kRefused, kCrashed, kAborted, kUnreadable };
+enum class CheckVerdict { kNone, kOk, kRefused, kCrashed, kAborted, kUnreadable };
 
-struct ProbeTranscript {
+struct CheckTranscript {
   PluginStep lastStep = PluginStep::kStart;
-  ProbeVerdict verdict = ProbeVerdict::kNone;
-  std::string reason;          // kRefused: the check's reason
+  CheckVerdict verdict = CheckVerdict::kNone;
+  std::string problem;         // kRefused: the check's reason
   uint32_t exceptionCode = 0;  // kCrashed
 };
 
 // Reads the record as far as it goes; a last line without its '\n' (a process ended while it
 // wrote) is left out.
-ProbeTranscript ParseProbeRecord(const std::string& record);
+CheckTranscript ParseCheckRecord(const std::string& record);
 
 // How the check process ended.
-struct ProbeEnding {
+struct CheckEnding {
   bool timedOut = false;  // it was stopped after `timeoutMs` in its last step
   unsigned timeoutMs = 0;
   uint32_t exitCode = 0;          // when it was not stopped
@@ -81,14 +81,15 @@ enum class PluginCheckResult {
 
 struct PluginCheckOutcome {
   PluginCheckResult result = PluginCheckResult::kNotChecked;
-  std::string reason;  // for kRefused and kNotChecked: "crashed in LibClassDesc (access violation)"
+  std::string
+      problem;  // for kRefused and kNotChecked: "crashed in LibClassDesc (access violation)"
   // Whether the outcome may be kept for the next start. A timeout is not kept: it may come from
   // a busy machine as much as from the library.
   bool keep = false;
 };
 
 // The loader's judgement of a check from its record and its ending.
-PluginCheckOutcome JudgeProbe(const ProbeTranscript& transcript, const ProbeEnding& ending);
+PluginCheckOutcome JudgeCheck(const CheckTranscript& transcript, const CheckEnding& ending);
 
 // "5 s", "500 ms".
 std::string DurationText(unsigned milliseconds);

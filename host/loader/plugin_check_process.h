@@ -9,7 +9,7 @@ extern const char kPluginCheckCommand[];
 
 // Loads the library at `path` into this process, makes the loader's checks, calls every export
 // and every descriptor operation that `plughost list` shows, unloads it, and writes the record of
-// plugin_probe_record.h on standard output. What the library itself prints goes to standard
+// plugin_check_record.h on standard output. What the library itself prints goes to standard
 // error. A crash, a C++ throw or abort() in the library ends the process with its record line.
 // Returns 0 when a verdict was written.
-int RunPluginProbe(const std::string& path);
+int RunPluginCheckProcess(const std::string& path);

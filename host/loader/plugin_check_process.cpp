@@ -1,4 +1,4 @@
-#include "loader/plugin_probe.h"
+#include "loader/plugin_check_process.h"
 
 #include <windows.h>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "files/file_names.h"
+#include "loader/plugin_check_record.h"
 #include "loader/plugin_library_check.h"
-#include "loader/plugin_probe_record.h"
 
 const char kPluginCheckCommand[] = "check-plugin";
 
@@ -35,20 +35,20 @@ void WriteRecord(const std::string& line) { WriteRecord(line.data(), line.size()
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
   DWORD code =
       exception && exception->ExceptionRecord ? exception->ExceptionRecord->ExceptionCode : 0;
-  char line[kProbeCrashLineSize];
-  WriteRecord(line, FormatProbeCrashLine(code, line));
+  char line[kCheckCrashLineSize];
+  WriteRecord(line, FormatCheckCrashLine(code, line));
   TerminateProcess(GetCurrentProcess(), code);
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
 void OnAbort(int) {
-  WriteRecord(kProbeAbortLine, strlen(kProbeAbortLine));
+  WriteRecord(kCheckAbortLine, strlen(kCheckAbortLine));
   TerminateProcess(GetCurrentProcess(), kAbortExitCode);
 }
 
 class RecordingObserver : public PluginStepObserver {
  public:
-  void Enter(PluginStep step) override { WriteRecord(ProbeStepLine(step)); }
+  void Enter(PluginStep step) override { WriteRecord(CheckStepLine(step)); }
 };
 
 // Reads a text the library returned, so that a bad pointer faults in the step that gave it.
@@ -85,7 +85,7 @@ void TakeStandardOutput() {
 }
 }  // namespace
 
-int RunPluginProbe(const std::string& path) {
+int RunPluginCheckProcess(const std::string& path) {
   TakeStandardOutput();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SetUnhandledExceptionFilter(OnUnhandledException);
@@ -95,21 +95,21 @@ int RunPluginProbe(const std::string& path) {
   plugin.path = path;
   plugin.fileName = FileNameOf(path);
   if (!KindOfFile(plugin.fileName, plugin.kind)) {
-    WriteRecord(ProbeRefusedLine("the file extension names no plug-in kind"));
+    WriteRecord(CheckRefusedLine("the file extension names no plug-in kind"));
     return 0;
   }
   RecordingObserver observer;
   observer.Enter(PluginStep::kDllMain);
   plugin.module = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!plugin.module) {
-    WriteRecord(ProbeRefusedLine(LoadFailureReason(GetLastError())));
+    WriteRecord(CheckRefusedLine(LoadFailureReason(GetLastError())));
     return 0;
   }
-  std::string reason = BindExports(plugin);
-  if (reason.empty()) reason = CheckLibrary(plugin, &observer);
-  if (reason.empty()) CallListedOperations(plugin, observer);
+  std::string problem = BindExports(plugin);
+  if (problem.empty()) problem = CheckLibrary(plugin, &observer);
+  if (problem.empty()) CallListedOperations(plugin, observer);
   observer.Enter(PluginStep::kUnload);
   FreeLibrary(plugin.module);
-  WriteRecord(reason.empty() ? ProbeOkLine() : ProbeRefusedLine(reason));
+  WriteRecord(problem.empty() ? CheckOkLine() : CheckRefusedLine(problem));
   return 0;
 }

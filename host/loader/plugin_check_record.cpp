@@ -1,4 +1,4 @@
-#include "loader/plugin_probe_record.h"
+#include "loader/plugin_check_record.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,8 +61,8 @@ bool ParseCode(const std::string& text, uint32_t& code) {
 }
 
 // Reads one line into the transcript; false when the line makes the record unreadable.
-bool ReadLine(const std::string& line, ProbeTranscript& transcript) {
-  if (transcript.verdict != ProbeVerdict::kNone) return false;  // nothing follows the verdict
+bool ReadLine(const std::string& line, CheckTranscript& transcript) {
+  if (transcript.verdict != CheckVerdict::kNone) return false;  // nothing follows the verdict
   std::string rest;
   if (StartsWith(line, kStepTag, rest)) {
     PluginStep step;
@@ -71,22 +71,22 @@ bool ReadLine(const std::string& line, ProbeTranscript& transcript) {
     return true;
   }
   if (StartsWith(line, kRefusedTag, rest)) {
-    if (!IsProbeReason(rest)) return false;
-    transcript.verdict = ProbeVerdict::kRefused;
-    transcript.reason = rest;
+    if (!IsCheckReason(rest)) return false;
+    transcript.verdict = CheckVerdict::kRefused;
+    transcript.problem = rest;
     return true;
   }
   if (StartsWith(line, kCrashTag, rest)) {
     if (!ParseCode(rest, transcript.exceptionCode)) return false;
-    transcript.verdict = ProbeVerdict::kCrashed;
+    transcript.verdict = CheckVerdict::kCrashed;
     return true;
   }
   if (line == kOkLine) {
-    transcript.verdict = ProbeVerdict::kOk;
+    transcript.verdict = CheckVerdict::kOk;
     return true;
   }
   if (line == kAbortLine) {
-    transcript.verdict = ProbeVerdict::kAborted;
+    transcript.verdict = CheckVerdict::kAborted;
     return true;
   }
   return false;
@@ -110,17 +110,17 @@ std::string ExceptionName(uint32_t code) {
 // Exit codes from 0xC0000000 up are the status of an exception that ended the process.
 const uint32_t kFirstErrorStatus = 0xC0000000;
 
-PluginCheckOutcome Outcome(PluginCheckResult result, const std::string& reason, bool keep) {
+PluginCheckOutcome Outcome(PluginCheckResult result, const std::string& problem, bool keep) {
   PluginCheckOutcome outcome;
   outcome.result = result;
-  outcome.reason = reason;
+  outcome.problem = problem;
   outcome.keep = keep;
   return outcome;
 }
 }  // namespace
 
-bool IsProbeReason(const std::string& text) {
-  if (text.empty() || text.size() > kMaxProbeReasonLength) return false;
+bool IsCheckReason(const std::string& text) {
+  if (text.empty() || text.size() > kMaxCheckReasonLength) return false;
   for (unsigned char c : text)
     if (!IsPrintable(c)) return false;
   return true;
@@ -131,32 +131,32 @@ const char* PluginStepName(PluginStep step) {
   return index >= 0 && index < kPluginStepCount ? kStepNames[index] : "";
 }
 
-std::string ProbeStepLine(PluginStep step) {
+std::string CheckStepLine(PluginStep step) {
   return std::string(kStepTag) + PluginStepName(step) + "\n";
 }
 
-std::string ProbeOkLine() { return std::string(kOkLine) + "\n"; }
+std::string CheckOkLine() { return std::string(kOkLine) + "\n"; }
 
-std::string ProbeRefusedLine(const std::string& reason) {
-  std::string printable = reason.substr(0, kMaxProbeReasonLength);
+std::string CheckRefusedLine(const std::string& problem) {
+  std::string printable = problem.substr(0, kMaxCheckReasonLength);
   for (char& c : printable)
     if (!IsPrintable((unsigned char)c)) c = '?';
   if (printable.empty()) printable = "?";
   return kRefusedTag + printable + "\n";
 }
 
-size_t FormatProbeCrashLine(uint32_t exceptionCode, char* line) {
+size_t FormatCheckCrashLine(uint32_t exceptionCode, char* line) {
   int length =
-      snprintf(line, kProbeCrashLineSize, "%s0x%08X\n", kCrashTag, (unsigned)exceptionCode);
-  return length > 0 && (size_t)length < kProbeCrashLineSize ? (size_t)length : 0;
+      snprintf(line, kCheckCrashLineSize, "%s0x%08X\n", kCrashTag, (unsigned)exceptionCode);
+  return length > 0 && (size_t)length < kCheckCrashLineSize ? (size_t)length : 0;
 }
 
-const char kProbeAbortLine[] = "@abort\n";
+const char kCheckAbortLine[] = "@abort\n";
 
-ProbeTranscript ParseProbeRecord(const std::string& record) {
-  ProbeTranscript transcript;
-  if (record.size() > kMaxProbeRecordBytes) {
-    transcript.verdict = ProbeVerdict::kUnreadable;
+CheckTranscript ParseCheckRecord(const std::string& record) {
+  CheckTranscript transcript;
+  if (record.size() > kMaxCheckRecordBytes) {
+    transcript.verdict = CheckVerdict::kUnreadable;
     return transcript;
   }
   size_t begin = 0;
@@ -165,7 +165,7 @@ ProbeTranscript ParseProbeRecord(const std::string& record) {
     std::string line = record.substr(begin, end - begin);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!ReadLine(line, transcript)) {
-      transcript.verdict = ProbeVerdict::kUnreadable;
+      transcript.verdict = CheckVerdict::kUnreadable;
       return transcript;
     }
   }
@@ -177,17 +177,17 @@ std::string DurationText(unsigned milliseconds) {
   return std::to_string(milliseconds) + " ms";
 }
 
-PluginCheckOutcome JudgeProbe(const ProbeTranscript& transcript, const ProbeEnding& ending) {
+PluginCheckOutcome JudgeCheck(const CheckTranscript& transcript, const CheckEnding& ending) {
   const std::string step = PluginStepName(transcript.lastStep);
   switch (transcript.verdict) {
-    case ProbeVerdict::kOk: return Outcome(PluginCheckResult::kOk, "", true);
-    case ProbeVerdict::kRefused:
-      return Outcome(PluginCheckResult::kRefused, transcript.reason, true);
-    case ProbeVerdict::kUnreadable:
+    case CheckVerdict::kOk: return Outcome(PluginCheckResult::kOk, "", true);
+    case CheckVerdict::kRefused:
+      return Outcome(PluginCheckResult::kRefused, transcript.problem, true);
+    case CheckVerdict::kUnreadable:
       return Outcome(PluginCheckResult::kRefused, "gave an unreadable answer to its check", true);
-    case ProbeVerdict::kCrashed:
-    case ProbeVerdict::kAborted:
-    case ProbeVerdict::kNone: break;
+    case CheckVerdict::kCrashed:
+    case CheckVerdict::kAborted:
+    case CheckVerdict::kNone: break;
   }
   if (transcript.lastStep == PluginStep::kStart) {
     // The check program itself did not get as far as loading the library.
@@ -203,11 +203,11 @@ PluginCheckOutcome JudgeProbe(const ProbeTranscript& transcript, const ProbeEndi
   }
   if (ending.printedTerminate)
     return Outcome(PluginCheckResult::kRefused, "threw a C++ exception in " + step, true);
-  if (transcript.verdict == ProbeVerdict::kCrashed)
+  if (transcript.verdict == CheckVerdict::kCrashed)
     return Outcome(PluginCheckResult::kRefused,
                    "crashed in " + step + " (" + ExceptionName(transcript.exceptionCode) + ")",
                    true);
-  if (transcript.verdict == ProbeVerdict::kAborted)
+  if (transcript.verdict == CheckVerdict::kAborted)
     return Outcome(PluginCheckResult::kRefused, "aborted in " + step, true);
   if (ending.timedOut)
     return Outcome(PluginCheckResult::kRefused,
