@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "formats/obj_file.h"
 #include "host.h"
+#include "process/child_process.h"
 
 BenchFolder::BenchFolder() {
   char base[MAX_PATH] = "";
@@ -33,19 +34,17 @@ double PlughostSeconds(const std::string& arguments) {
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
   HANDLE discard =
       CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = discard;
-  startup.hStdError = discard;
-  PROCESS_INFORMATION process = {};
-  std::string commandLine = "plughost.exe " + arguments;
-  std::string folder = ExecutableFolder();
+  ChildProcessStart child;
+  child.folder = ExecutableFolder();
+  child.program = child.folder + "\\plughost.exe";
+  child.commandLine = "plughost.exe " + arguments;
+  const std::string& commandLine = child.commandLine;
+  PROCESS_INFORMATION process;
+  DWORD startError = 0;
   double start = Seconds();
-  BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                folder.c_str(), &startup, &process);
-  if (!started) FailBenchmark("cannot start " + commandLine);
+  if (!StartChildProcess(child, {GetStdHandle(STD_INPUT_HANDLE), discard, discard}, process,
+                         startError))
+    FailBenchmark("cannot start " + commandLine);
   WaitForSingleObject(process.hProcess, INFINITE);
   double seconds = Seconds() - start;
   DWORD code = 0;

@@ -6,6 +6,7 @@
 
 #include "files/file_names.h"
 #include "loader/plugin_check_process.h"
+#include "process/child_process.h"
 
 namespace {
 // How often the loader looks at the check process while it runs.
@@ -87,19 +88,15 @@ PluginCheckOutcome CheckPluginInChildProcess(const std::string& checkProgram, un
                                              const std::string& path) {
   ChildPipes pipes;
   if (!pipes.Create()) return NotChecked("no pipe for the check program");
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = pipes.input;
-  startup.hStdOutput = pipes.recordWrite;
-  startup.hStdError = pipes.errorsWrite;
-  std::wstring commandLine =
-      WidePath("\"" + checkProgram + "\" " + kPluginCheckCommand + " \"" + path + "\"");
-  PROCESS_INFORMATION process = {};
-  if (commandLine.empty() ||
-      !CreateProcessW(WidePath(checkProgram).c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
-    return NotChecked(StartFailure(checkProgram, GetLastError()));
+  ChildProcessStart start;
+  start.program = checkProgram;
+  start.commandLine = "\"" + checkProgram + "\" " + kPluginCheckCommand + " \"" + path + "\"";
+  start.creationFlags = CREATE_NO_WINDOW;
+  PROCESS_INFORMATION process;
+  DWORD startError = 0;
+  if (!StartChildProcess(start, {pipes.input, pipes.recordWrite, pipes.errorsWrite}, process,
+                         startError))
+    return NotChecked(StartFailure(checkProgram, startError));
   CloseHandle(process.hThread);
   pipes.CloseChildEnds();
 

@@ -4,7 +4,7 @@
 #include <dlgs.h>
 
 #include "files/file_names.h"
-#include "host.h"
+#include "process/child_process.h"
 
 namespace {
 const DWORD kSendTimeoutMs = 10000;
@@ -41,19 +41,12 @@ GuiProcess::GuiProcess(const std::string& arguments, const std::string& outputPa
                        const std::string& errorPath) {
   HANDLE output = InheritableFile(outputPath);
   HANDLE errors = InheritableFile(errorPath);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = output;
-  startup.hStdError = errors;
-  std::string folder = ExecutableFolder();
   // Wide, as a user's shell starts it, so that names outside the ANSI code page arrive whole.
-  std::wstring commandLine = WidePath("\"" + folder + "\\plughost.exe\" " + arguments);
-  std::wstring wideFolder = WidePath(folder);
-  if (commandLine.empty() || !CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                             nullptr, wideFolder.c_str(), &startup, &process))
-    process = PROCESS_INFORMATION{};
+  ChildProcessStart start;
+  start.folder = ExecutableFolder();
+  start.commandLine = "\"" + start.folder + "\\plughost.exe\" " + arguments;
+  DWORD startError = 0;
+  StartChildProcess(start, {GetStdHandle(STD_INPUT_HANDLE), output, errors}, process, startError);
   if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
   if (errors != INVALID_HANDLE_VALUE) CloseHandle(errors);
 }

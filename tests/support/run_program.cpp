@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "files/file_names.h"
-#include "host.h"
+#include "process/child_process.h"
 
 namespace {
 // The console's text mode ends lines with "\r\n"; the tests read them as "\n".
@@ -39,18 +39,13 @@ ProgramRun RunProgram(const std::string& commandLine) {
   }
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = outWrite;
-  startup.hStdError = errWrite;
-  PROCESS_INFORMATION process = {};
-  std::wstring mutableLine = WidePath(commandLine);
-  std::wstring folder = WidePath(ExecutableFolder());
-  BOOL started =
-      !mutableLine.empty() && CreateProcessW(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0,
-                                             nullptr, folder.c_str(), &startup, &process);
+  ChildProcessStart start;
+  start.commandLine = commandLine;
+  start.folder = ExecutableFolder();
+  PROCESS_INFORMATION process;
+  DWORD startError = 0;
+  bool started = StartChildProcess(start, {GetStdHandle(STD_INPUT_HANDLE), outWrite, errWrite},
+                                   process, startError);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
