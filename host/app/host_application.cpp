@@ -101,12 +101,31 @@ void HostApplication::Show() {
 
 int HostApplication::Run() {
   MSG message;
-  while (!quit && GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (TranslateShortcut(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  while (!quit && GetMessageA(&message, nullptr, 0, 0) > 0) HandleMessage(message);
   return 0;
+}
+
+void HostApplication::HandleMessages() {
+  // A few rounds: input sent to the system arrives a moment later.
+  for (int round = 0; round < 6 && !quit; round++) {
+    MSG message;
+    while (!quit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) HandleMessage(message);
+    Sleep(10);
+  }
+}
+
+void HostApplication::HandleMessage(MSG& message) {
+  if (TranslateShortcut(message)) return;
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
+  switch (message.message) {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_NCLBUTTONUP:
+      // A click anywhere may have raised the main window above its script windows.
+      KeepOwnedWindowsInFront(MainWindow());
+      break;
+  }
 }
 
 bool HostApplication::TranslateShortcut(MSG& message) {

@@ -49,6 +49,8 @@ class HostApplication {
   // the scene saved or its changes given up): 0.
   int Run();
   bool HasQuit() const { return quit; }
+  // Handles every message waiting, as Run does (shortcuts included), and returns.
+  void HandleMessages();
 
   // What the menu commands do once the user has chosen a file; each says what went wrong in a
   // message box, as the menu commands do.
@@ -61,6 +63,7 @@ class HostApplication {
   static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int command);
+  void HandleMessage(MSG& message);
   bool TranslateShortcut(MSG& message);
   void Layout();
   void UpdateTitle();

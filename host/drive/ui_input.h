@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 // Clicks a push button or check box (a check box changes its state first).
@@ -18,3 +20,14 @@ void ChooseComboItem(HWND dialog, int comboId, int index);
 void TypeIntoEdit(HWND dialog, int editId, const std::string& text);
 // The text a control shows.
 std::string ControlText(HWND dialog, int controlId);
+
+// Real input, as the system delivers a user's: the cursor goes to point (x, y) of `window`'s
+// client area and the left button is pressed and released there. The window must be on screen
+// and not covered there. `handleMessages` is the program's own message loop over what waits
+// (it runs after the move and after the click); without one the messages are dispatched plainly.
+void ClickOnScreen(HWND window, int x, int y,
+                   const std::function<void()>& handleMessages = nullptr);
+// The keys pressed in order and released in reverse order, as a chord (VK_CONTROL, 'A'), through
+// the system's input to whatever window has the keyboard. The messages wait in the thread's
+// queue for the program's own message loop, which may translate shortcuts.
+void PressKeysOnScreen(std::initializer_list<WORD> keys);

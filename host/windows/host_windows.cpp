@@ -10,6 +10,38 @@ const int kPageMargin = 4;
 // The largest window side the host allows: room for several monitors side by side. Windows
 // may also be as small as asked, down to nothing, as a narrow tile needs.
 const int kLargestWindowSide = 16384;
+// Posted to the main window when its place among the top-level windows may have changed.
+const UINT kRaiseOwnedWindows = WM_APP + 1;
+
+BOOL CALLBACK CollectOwnedWindow(HWND window, LPARAM lParam) {
+  std::vector<HWND>& owned = *reinterpret_cast<std::vector<HWND>*>(lParam);
+  if (GetWindow(window, GW_OWNER) == owned[0] && IsWindowVisible(window)) owned.push_back(window);
+  return TRUE;
+}
+
+// The visible windows that `main` owns, top first.
+std::vector<HWND> OwnedWindows(HWND main) {
+  std::vector<HWND> owned = {main};
+  EnumWindows(CollectOwnedWindow, reinterpret_cast<LPARAM>(&owned));
+  owned.erase(owned.begin());
+  return owned;
+}
+
+// The host's floating windows (the script windows) belong above the main window, as owned
+// windows do. Without a window manager Wine's X windows need not be stacked as the system's
+// order says: the main window rises above them when it is clicked or activated, and a later
+// mouse event takes that stacking back into the system's order. So each is raised again.
+void RaiseOwnedWindows(HWND main) {
+  std::vector<HWND> owned = OwnedWindows(main);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) RaiseWindow(*it);
+}
+
+// A main window brought to the top goes just below the lowest of the windows it owns instead.
+void StayBelowOwnedWindows(HWND main, WINDOWPOS* place) {
+  if (place->flags & SWP_NOZORDER || place->hwndInsertAfter != HWND_TOP) return;
+  std::vector<HWND> owned = OwnedWindows(main);
+  if (!owned.empty() && owned.back() != main) place->hwndInsertAfter = owned.back();
+}
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -25,6 +57,19 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_GETMINMAXINFO: LetWindowTakeAnySize(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_ACTIVATE:
+    case WM_PARENTNOTIFY:
+      // After the click or activation is done with, when the main window has risen.
+      PostMessageA(window, kRaiseOwnedWindows, 0, 0);
+      break;
+    case WM_WINDOWPOSCHANGING:
+      StayBelowOwnedWindows(window, reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER))
+        PostMessageA(window, kRaiseOwnedWindows, 0, 0);
+      break;
+    case kRaiseOwnedWindows: RaiseOwnedWindows(window); return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -131,6 +176,18 @@ void LetWindowTakeAnySize(MINMAXINFO* info) {
   info->ptMinTrackSize.y = 0;
   info->ptMaxTrackSize.x = kLargestWindowSide;
   info->ptMaxTrackSize.y = kLargestWindowSide;
+}
+
+void RaiseWindow(HWND window) {
+  const UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  // Only a real change of the system's order restacks a window's X window: one already at the
+  // top goes to the bottom first.
+  if (GetTopWindow(nullptr) == window) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kFlags);
+}
+
+void KeepOwnedWindowsInFront(HWND mainWindow) {
+  PostMessageA(mainWindow, kRaiseOwnedWindows, 0, 0);
 }
 
 void PumpMessages() {

@@ -56,5 +56,13 @@ class HostWindows {
 // would need (a tile of a narrow panel).
 void LetWindowTakeAnySize(MINMAXINFO* info);
 
+// Brings a top-level window to the front without activating it, on the screen too.
+void RaiseWindow(HWND window);
+
+// Has the windows that the main window owns (the script windows) raised above it again once the
+// message being handled is done with: after a click, which may raise the main window above them.
+// The main window does so itself when it is activated or restacked.
+void KeepOwnedWindowsInFront(HWND mainWindow);
+
 // Pumps the thread's pending messages, so that windows paint.
 void PumpMessages();

@@ -10,15 +10,41 @@ const char kEditorClass[] = "HostScriptEditor";
 const char kEditorTitleSuffix[] = " - MAXScript";
 const int kEditorTextId = 100;
 
-// Where script windows open: the Listener below the viewports' usual place, each new Editor a
-// little below and right of the one before.
+// Where script windows open: the Listener below the viewports' usual place, each new Editor
+// over the views (of the owner's view panel, where it has one), a little below and right of the
+// one before, so that none covers the command panel.
 const int kListenerLeft = 40;
 const int kListenerTop = 560;
-const int kEditorLeft = 620;
-const int kEditorTop = 40;
+const int kEditorLeft = 60;
+const int kEditorTop = 60;
 const int kEditorWidth = 560;
 const int kEditorHeight = 400;
 const int kEditorStagger = 30;
+const int kEditorMargin = 20;  // pixels between a new Editor and the view panel's sides
+
+// The screen rectangle of a new Editor, the `index`th opened: inside the owner's view panel when
+// it has one large enough, else at the usual place.
+RECT EditorPlace(HWND owner, int index) {
+  int offset = (index % 8) * kEditorStagger;
+  RECT place = {kEditorLeft + offset, kEditorTop + offset, kEditorLeft + offset + kEditorWidth,
+                kEditorTop + offset + kEditorHeight};
+  HWND viewPanel = owner ? FindWindowExA(owner, nullptr, "ViewPanel", nullptr) : nullptr;
+  RECT panel;
+  if (!viewPanel || !GetWindowRect(viewPanel, &panel)) return place;
+  int width = std::min(kEditorWidth, (int)(panel.right - panel.left) - 2 * kEditorMargin);
+  int height = std::min(kEditorHeight, (int)(panel.bottom - panel.top) - 2 * kEditorMargin);
+  if (width <= 0 || height <= 0) return place;
+  // The stagger wraps within the panel's room.
+  int room =
+      std::min((int)(panel.right - panel.left) - width, (int)(panel.bottom - panel.top) - height) -
+      2 * kEditorMargin;
+  int step = room > 0 ? offset % (room + 1) : 0;
+  place.left = panel.left + kEditorMargin + step;
+  place.top = panel.top + kEditorMargin + step;
+  place.right = place.left + width;
+  place.bottom = place.top + height;
+  return place;
+}
 
 void RegisterEditorClass(WNDPROC proc) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -52,7 +78,11 @@ ScriptWindows::~ScriptWindows() {
 }
 
 HWND ScriptWindows::OpenListener() {
-  if (listener) return listener;
+  if (listener) {
+    if (IsIconic(listener)) ShowWindow(listener, SW_SHOWNOACTIVATE);
+    RaiseWindow(listener);
+    return listener;
+  }
   HWND dialog =
       CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_HOST_SCRIPT_LISTENER),
                          Owner(), ListenerProc, reinterpret_cast<LPARAM>(this));
@@ -71,10 +101,10 @@ void ScriptWindows::CloseListener() {
 
 HWND ScriptWindows::OpenEditor(const std::string& title) {
   RegisterEditorClass(EditorProc);
-  int offset = (editorsOpened % 8) * kEditorStagger;
+  RECT place = EditorPlace(Owner(), editorsOpened);
   HWND editor =
       CreateWindowExA(0, kEditorClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                      kEditorLeft + offset, kEditorTop + offset, kEditorWidth, kEditorHeight,
+                      place.left, place.top, place.right - place.left, place.bottom - place.top,
                       Owner(), nullptr, GetModuleHandleA(nullptr), this);
   if (!editor) return nullptr;
   editors.push_back(editor);

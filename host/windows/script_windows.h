@@ -21,7 +21,8 @@ class ScriptWindows {
   ScriptWindows(const ScriptWindows&) = delete;
   ScriptWindows& operator=(const ScriptWindows&) = delete;
 
-  // Opens the Listener, or returns the one already open. Null when it cannot be made.
+  // Opens the Listener, or brings the one already open to the front (restored when it was
+  // minimised). Null when it cannot be made.
   HWND OpenListener();
   void CloseListener();
   HWND Listener() const { return listener; }  // null while closed
