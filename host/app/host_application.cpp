@@ -18,12 +18,35 @@ const char kReadyPrompt[] =
 const int kWindowWidth = 1200;
 const int kWindowHeight = 900;
 
-// Keys typed into a text box or a list are the control's, not the menu's: edit boxes (the
-// rollups' custom ones too) and lists say so when asked what keys they take.
-bool TakesTyping(HWND window) {
-  if (!window) return false;
-  LRESULT code = SendMessageA(window, WM_GETDLGCODE, 0, 0);
-  return (code & (DLGC_HASSETSEL | DLGC_WANTCHARS)) != 0;
+// Edit boxes (the rollups' custom ones too) say so when asked what keys they take.
+bool IsEditBox(HWND window) {
+  return window && (SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+}
+
+bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The keys an edit box uses itself: typing, deleting, moving the caret, and Ctrl with the
+// clipboard, undo and select-all letters. Function keys and the other Ctrl and Alt chords are
+// the application's shortcuts there too.
+bool EditBoxUses(WPARAM key) {
+  if (key >= VK_F1 && key <= VK_F24) return false;
+  if (KeyIsDown(VK_MENU)) return false;
+  if (!KeyIsDown(VK_CONTROL)) return true;
+  switch (key) {
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Y':
+    case 'Z':
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_BACK:
+    case VK_DELETE: return true;
+    default: return false;
+  }
 }
 
 HostNode* SelectedEditableMesh(Scene& scene) {
@@ -128,13 +151,19 @@ void HostApplication::HandleMessage(MSG& message) {
   }
 }
 
+// One table for every window of the application: the viewports, the command panel and its
+// rollups, and the script windows the main window owns; modal dialogs run loops of their own.
 bool HostApplication::TranslateShortcut(MSG& message) {
   if (!shortcuts || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
     return false;
   HWND main = MainWindow();
-  if (!message.hwnd || GetAncestor(message.hwnd, GA_ROOT) != main) return false;
-  if (TakesTyping(message.hwnd)) return false;
-  return TranslateAcceleratorA(main, shortcuts, &message) != 0;
+  if (!message.hwnd || GetAncestor(message.hwnd, GA_ROOTOWNER) != main) return false;
+  if (IsEditBox(message.hwnd) && EditBoxUses(message.wParam)) return false;
+  MSG key = message;
+  // With no window of the application holding the keyboard (the one that had it was destroyed
+  // by a click on a tab), keys reach the main window as system keys, Alt held or not.
+  if (key.message == WM_SYSKEYDOWN && !KeyIsDown(VK_MENU)) key.message = WM_KEYDOWN;
+  return TranslateAcceleratorA(main, shortcuts, &key) != 0;
 }
 
 LRESULT CALLBACK HostApplication::MainProc(HWND window, UINT message, WPARAM wParam,
