@@ -86,9 +86,9 @@ void HostCreateMode::End() {
   viewports.RedrawAll(scene.time);
 }
 
-void HostCreateMode::ViewportMessage(HostViewport& viewport, HWND window, UINT message,
+bool HostCreateMode::ViewportMessage(HostViewport& viewport, HWND window, UINT message,
                                      WPARAM wParam, LPARAM lParam) {
-  if (!callback) return;
+  if (!callback) return true;  // the viewports' mouse stays create mode's
   switch (message) {
     case WM_MOUSEMOVE:
       // A press that ended with its creation, or began elsewhere, goes to no object.
@@ -119,6 +119,7 @@ void HostCreateMode::ViewportMessage(HostViewport& viewport, HWND window, UINT m
       break;
     default: break;
   }
+  return true;
 }
 
 void HostCreateMode::Send(HostViewport& viewport, int mouseMessage, const IPoint2& cursor) {
@@ -169,6 +170,7 @@ void HostCreateMode::FinishCreation(bool keep) {
     descriptor = nullptr;
   }
   viewports.RedrawAll(scene.time);
+  if (finishedNode && keep && nodeMade) nodeMade(finishedNode);
 }
 
 void HostCreateMode::EndPress() {

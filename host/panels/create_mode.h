@@ -21,6 +21,7 @@
 // Create mode stays on until End; nodes made are not selected.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ class HostCreateMode : public ViewportMouseHandler {
   // The nodes kept since Start, in order.
   const std::vector<HostNode*>& MadeNodes() const { return made; }
 
-  void ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
+  bool ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam) override;
+  // Called with each node kept, once its creation is over.
+  std::function<void(HostNode*)> nodeMade;
 
  private:
   bool StartObject();

@@ -17,9 +17,10 @@
 #include "scene/scene_object_classes.h"
 
 struct SceneSnapshot {
-  std::vector<uint8_t> bytes;     // the scene file, nothing selected
-  std::vector<size_t> selected;   // positions of the selected nodes in scene order, in selection order
-  std::vector<Point3> wireColors; // per node, in scene order
+  std::vector<uint8_t> bytes;  // the scene file, nothing selected
+  std::vector<size_t>
+      selected;  // positions of the selected nodes in scene order, in selection order
+  std::vector<Point3> wireColors;  // per node, in scene order
 };
 
 // The scene as it stands; false, with `problem` saying why, when an object cannot be written.

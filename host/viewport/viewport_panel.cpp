@@ -239,10 +239,9 @@ LRESULT CALLBACK ViewportPanel::PaneProc(HWND window, UINT message, WPARAM wPara
   if (IsButtonPress(message) && GetFocus() != window) SetFocus(window);
   if (Navigate(*pane, message, wParam, lParam)) return 0;
   ViewportMouseHandler* handler = pane->panel.mouseHandler;
-  if (handler && IsInputMessage(message)) {
-    handler->ViewportMessage(pane->viewport, window, message, wParam, lParam);
+  if (handler && IsInputMessage(message) &&
+      handler->ViewportMessage(pane->viewport, window, message, wParam, lParam))
     return 0;
-  }
   switch (message) {
     case WM_PAINT: Paint(*pane); return 0;
     case WM_ERASEBKGND: return 1;  // the picture covers the whole window

@@ -29,8 +29,9 @@ ViewPanelPane ViewPanelPaneAt(int index, int panelWidth, int panelHeight);
 class ViewportMouseHandler {
  public:
   virtual ~ViewportMouseHandler() {}
-  // A mouse button, mouse move, key or capture message of a viewport's window.
-  virtual void ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
+  // A mouse button, mouse move, key or capture message of a viewport's window. False leaves the
+  // message to selection, as if no handler were set.
+  virtual bool ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
                                LPARAM lParam) = 0;
 };
 
@@ -54,6 +55,7 @@ class ViewportPanel {
 
   // The handler that takes the mouse from now on; null gives it back to selection.
   void SetMouseHandler(ViewportMouseHandler* handler);
+  ViewportMouseHandler* MouseHandler() const { return mouseHandler; }
   // Called after a click or drag changed the selection.
   std::function<void()> selectionChanged;
 
