@@ -10,6 +10,7 @@ const int kMargin = 6;
 const int kRowHeight = 22;
 const int kRowGap = 3;
 const int kFirstChoiceId = 100;
+const int kNameBoxId = 90;
 
 const char* const kTabNames[] = {"Create", "Modify", "Utilities"};
 const AppTab kTabs[] = {AppTab::kCreate, AppTab::kModify, AppTab::kUtilities};
@@ -95,6 +96,10 @@ int AppCommandPanel::ChooserHeight() const {
   return kTabStripHeight + kMargin + (int)rows.size() * (kRowHeight + kRowGap) + kMargin;
 }
 
+void AppCommandPanel::Report(const std::string& line) {
+  if (report) report(line);
+}
+
 void AppCommandPanel::ShowTab(AppTab next) {
   if (next != AppTab::kCreate) host.createMode.End();
   if (next != AppTab::kModify) host.modifyPanel.Close();
@@ -104,12 +109,72 @@ void AppCommandPanel::ShowTab(AppTab next) {
   if (tabStrip) SendMessageA(tabStrip, TCM_SETCURSEL, TabIndex(next), 0);
   FillChooser();
   Layout(column);
+  if (modeChanged) modeChanged();
 }
 
 void AppCommandPanel::Refresh() {
   for (const Choice& choice : choices)
     SendMessageA(choice.button, BM_SETCHECK, IsActive(choice) ? BST_CHECKED : BST_UNCHECKED, 0);
-  if (selectionLabel) SetWindowTextA(selectionLabel, SelectionText().c_str());
+  if (nameBox) {
+    SetWindowTextA(nameBox, SelectionText().c_str());
+    SendMessageA(nameBox, EM_SETREADONLY, host.scene.Selection().size() != 1, 0);
+  }
+}
+
+std::string AppCommandPanel::OpenedUtilityStem() const {
+  return host.OpenedUtility() ? openedStem : "";
+}
+
+void AppCommandPanel::CommitName() {
+  const std::vector<HostNode*>& selection = host.scene.Selection();
+  if (!nameBox || selection.size() != 1) return;
+  HostNode* node = selection[0];
+  std::string oldName = node->GetName();
+  int length = GetWindowTextLengthA(nameBox);
+  std::string name(length + 1, '\0');
+  GetWindowTextA(nameBox, &name[0], length + 1);
+  name.resize(length);
+  if (name == oldName) return;
+  HostNode* other = host.scene.FindNode(name);
+  if (name.empty())
+    Report("An object needs a name: " + oldName + " keeps its own");
+  else if (other && other != node)
+    Report("Another object is named " + name + ": " + oldName + " keeps its name");
+  if (name.empty() || (other && other != node)) {
+    SetWindowTextA(nameBox, oldName.c_str());
+    return;
+  }
+  node->SetName(name.c_str());
+  if (renamed) renamed(node, oldName);
+}
+
+LRESULT CALLBACK AppCommandPanel::NameBoxProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  AppCommandPanel* panel =
+      reinterpret_cast<AppCommandPanel*>(GetPropA(GetParent(window), kChooserProperty));
+  if (!panel || !panel->nameBoxDefaultProc) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return CallWindowProcA(panel->nameBoxDefaultProc, window, message, wParam, lParam) |
+             DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        panel->CommitName();
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) {  // the name as it was
+        panel->Refresh();
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == '\r' || wParam == VK_ESCAPE) {
+        if (wParam == '\r') panel->CommitName();  // as a typed Enter arrives alone, too
+        return 0;
+      }
+      break;
+  }
+  return CallWindowProcA(panel->nameBoxDefaultProc, window, message, wParam, lParam);
 }
 
 HWND AppCommandPanel::Button(const std::string& text) const {
@@ -140,7 +205,7 @@ void AppCommandPanel::ClearChooser() {
   for (HWND row : rows) DestroyWindow(row);
   rows.clear();
   choices.clear();
-  selectionLabel = nullptr;
+  nameBox = nullptr;
 }
 
 void AppCommandPanel::FillChooser() {
@@ -164,7 +229,13 @@ void AppCommandPanel::FillChooser() {
       break;
     }
     case AppTab::kModify:
-      selectionLabel = AddRow("STATIC", SelectionText(), SS_CENTER | SS_SUNKEN, -1);
+      nameBox =
+          AddRow("EDIT", SelectionText(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kNameBoxId);
+      if (nameBox) {
+        SendMessageA(nameBox, EM_SETLIMITTEXT, 255, 0);
+        nameBoxDefaultProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(nameBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameBoxProc)));
+      }
       break;
     case AppTab::kUtilities: {
       AddRow("STATIC", "Utilities", SS_LEFT, -1);
@@ -203,6 +274,7 @@ void AppCommandPanel::Choose(size_t index) {
     openedStem = choice.stem;
   }
   Refresh();
+  if (modeChanged) modeChanged();
 }
 
 LRESULT CALLBACK AppCommandPanel::ChooserProc(HWND window, UINT message, WPARAM wParam,
@@ -222,6 +294,7 @@ LRESULT CALLBACK AppCommandPanel::ChooserProc(HWND window, UINT message, WPARAM 
     }
     case WM_COMMAND: {
       int id = LOWORD(wParam);
+      if (id == kNameBoxId && HIWORD(wParam) == EN_KILLFOCUS) panel->CommitName();
       if (HIWORD(wParam) == BN_CLICKED && id >= kFirstChoiceId)
         panel->Choose((size_t)(id - kFirstChoiceId));
       return 0;

@@ -3,7 +3,9 @@
 // and what the tab offers:
 //   Create     a check button per helper class the create panel lists, under its category;
 //              pressed, it starts create mode for the class, pressed again it ends it
-//   Modify     the name of the selected object, whose rollup the modify panel opens
+//   Modify     the name of the selected object in an edit box, and its rollup, which the modify
+//              panel opens; Enter or leaving the box renames the object (an empty name, or one
+//              another object has, is refused and the old name comes back)
 //   Utilities  a check button per loaded utility, named by its class; pressed, it opens the
 //              utility's rollup (closing the one before), pressed again it closes it
 // Leaving a tab closes what it had open: create mode, the modify panel, the utility.
@@ -11,6 +13,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,16 @@ class AppCommandPanel {
   HWND Button(const std::string& text) const;
   // The text the Modify tab shows.
   std::string SelectionText() const;
+  // The Modify tab's name box (null on the other tabs); editable while one object is selected.
+  HWND NameBox() const { return nameBox; }
+  // The library stem of the utility opened from the Utilities tab, while it is open.
+  std::string OpenedUtilityStem() const;
+
+  // What the panel tells the application: a line for the status bar, an object renamed, and a
+  // change of mode (create mode started or ended, a tab left).
+  std::function<void(const std::string& line)> report;
+  std::function<void(HostNode* node, const std::string& oldName)> renamed;
+  std::function<void()> modeChanged;
 
  private:
   struct Choice {
@@ -51,6 +64,9 @@ class AppCommandPanel {
     HWND button;
   };
   static LRESULT CALLBACK ChooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK NameBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void CommitName();
+  void Report(const std::string& line);
   void FillChooser();
   void ClearChooser();
   void Choose(size_t index);
@@ -61,7 +77,8 @@ class AppCommandPanel {
   Host& host;
   HWND chooser = nullptr;
   HWND tabStrip = nullptr;
-  HWND selectionLabel = nullptr;
+  HWND nameBox = nullptr;
+  WNDPROC nameBoxDefaultProc = nullptr;
   std::vector<HWND> rows;  // below the tab strip, top to bottom: labels and buttons
   std::vector<Choice> choices;
   AppTab tab = AppTab::kCreate;

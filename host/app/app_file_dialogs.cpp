@@ -27,11 +27,12 @@ const FileKindNames& NamesOf(AppFileKind kind) {
 
 // The dialogs take and give wide names, so that any file name can be chosen; the host keeps paths
 // as UTF-8 text.
-bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& suggested, bool save,
-         std::string& path) {
+bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& suggested,
+         const std::string& folder, bool save, std::string& path) {
   std::vector<wchar_t> buffer(32768, L'\0');  // the longest path the system takes
   WidePath(suggested).copy(buffer.data(), buffer.size() - 1);
   std::wstring wideTitle = WidePath(title ? title : "");
+  std::wstring wideFolder = WidePath(folder);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
@@ -39,6 +40,7 @@ bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& sug
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = (DWORD)buffer.size();
   dialog.lpstrTitle = wideTitle.c_str();
+  if (!wideFolder.empty()) dialog.lpstrInitialDir = wideFolder.c_str();
   dialog.lpstrDefExt = NamesOf(kind).extension;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                  (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
@@ -49,11 +51,12 @@ bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& sug
 }
 }  // namespace
 
-bool AskFileToOpen(HWND owner, AppFileKind kind, const char* title, std::string& path) {
-  return Ask(owner, kind, title, "", false, path);
+bool AskFileToOpen(HWND owner, AppFileKind kind, const char* title, std::string& path,
+                   const std::string& folder) {
+  return Ask(owner, kind, title, "", folder, false, path);
 }
 
 bool AskFileToSave(HWND owner, AppFileKind kind, const char* title, const std::string& suggested,
-                   std::string& path) {
-  return Ask(owner, kind, title, suggested, true, path);
+                   std::string& path, const std::string& folder) {
+  return Ask(owner, kind, title, suggested, folder, true, path);
 }

@@ -34,11 +34,19 @@ const MenuItem kFileItems[] = {
     {0, nullptr},
     {kCommandFileExit, "E&xit"},
 };
+const char kUndoShortcut[] = "\tCtrl+Z";
+const char kRedoShortcut[] = "\tCtrl+Y";
 const MenuItem kEditItems[] = {
+    {kCommandEditUndo, "&Undo\tCtrl+Z"},
+    {kCommandEditRedo, "&Redo\tCtrl+Y"},
+    {0, nullptr},
     {kCommandEditSelectAll, "Select &All\tCtrl+A"},
     {kCommandEditSelectNone, "Select &None\tCtrl+D"},
     {0, nullptr},
     {kCommandEditDelete, "&Delete\tDel"},
+    {0, nullptr},
+    {kCommandEditMove, "&Move\tW"},
+    {kCommandEditTransform, "&Transform Type-In...\tF12"},
     {0, nullptr},
     {kCommandEditFreeze, "&Freeze Selection"},
     {kCommandEditUnfreezeAll, "&Unfreeze All"},
@@ -76,12 +84,26 @@ HACCEL CreateAppAccelerators() {
       {FVIRTKEY | FCONTROL, 'O', kCommandFileOpen},
       {FVIRTKEY | FCONTROL, 'S', kCommandFileSave},
       {FVIRTKEY | FCONTROL, 'I', kCommandFileImportObj},
+      {FVIRTKEY | FCONTROL, 'Z', kCommandEditUndo},
+      {FVIRTKEY | FCONTROL, 'Y', kCommandEditRedo},
       {FVIRTKEY | FCONTROL, 'A', kCommandEditSelectAll},
       {FVIRTKEY | FCONTROL, 'D', kCommandEditSelectNone},
       {FVIRTKEY, VK_DELETE, kCommandEditDelete},
+      {FVIRTKEY, 'W', kCommandEditMove},
+      {FVIRTKEY, VK_F12, kCommandEditTransform},
       {FVIRTKEY | FALT, 'S', kCommandViewsGridSnap},
       {FVIRTKEY, 'Z', kCommandViewsZoomExtents},
       {FVIRTKEY, VK_F11, kCommandScriptListener},
   };
   return CreateAcceleratorTableA(keys, sizeof(keys) / sizeof(keys[0]));
+}
+
+void SetUndoItems(HMENU menu, const std::string& undoName, const std::string& redoName) {
+  if (!menu) return;
+  std::string undo = (undoName.empty() ? "&Undo" : "&Undo " + undoName) + kUndoShortcut;
+  std::string redo = (redoName.empty() ? "&Redo" : "&Redo " + redoName) + kRedoShortcut;
+  ModifyMenuA(menu, kCommandEditUndo, MF_BYCOMMAND | MF_STRING | (undoName.empty() ? MF_GRAYED : 0),
+              kCommandEditUndo, undo.c_str());
+  ModifyMenuA(menu, kCommandEditRedo, MF_BYCOMMAND | MF_STRING | (redoName.empty() ? MF_GRAYED : 0),
+              kCommandEditRedo, redo.c_str());
 }

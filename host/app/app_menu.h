@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 enum AppCommand {
   kCommandFileNew = 40001,
   kCommandFileOpen,
@@ -23,10 +25,19 @@ enum AppCommand {
   kCommandScriptNewEditor,
   kCommandRenderingVideoPost,
   kCommandHelpAbout,
+  kCommandEditUndo,
+  kCommandEditRedo,
+  kCommandEditMove,
+  kCommandEditTransform,
 };
 
 // The menu bar: File, Edit, Views, MAXScript, Rendering, Help. Null when it cannot be made.
 HMENU CreateAppMenu();
-// Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+I, Ctrl+A, Ctrl+D (select none), Delete, Alt+S (grid snap),
-// Z (zoom extents), F11 (Listener).
+// Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+I, Ctrl+Z (undo), Ctrl+Y (redo), Ctrl+A, Ctrl+D (select none),
+// Delete, W (move mode), F12 (transform type-in), Alt+S (grid snap), Z (zoom extents), F11
+// (Listener).
 HACCEL CreateAppAccelerators();
+
+// The Edit menu's Undo and Redo items name the change they would take back or make again
+// ("Undo Create DummyHelper"); an empty name greys the item.
+void SetUndoItems(HMENU menu, const std::string& undoName, const std::string& redoName);

@@ -12,7 +12,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_command_panel.h"
 #include "app/app_document.h"
@@ -20,9 +22,12 @@
 #include "app/app_status_bar.h"
 #include "app/app_video_post.h"
 #include "host.h"
+#include "panels/move_mode.h"
+#include "scene/scene_history.h"
 
-// The main window's title for a scene: "NAME - Stand-in Host".
-std::string AppWindowTitle(const std::string& sceneTitle);
+// The main window's title for a scene: "NAME - Stand-in Host", "NAME* - Stand-in Host" while it
+// has changes not saved.
+std::string AppWindowTitle(const std::string& sceneTitle, bool modified = false);
 extern const char kAppTitleSuffix[];  // " - Stand-in Host"
 
 class HostApplication {
@@ -38,6 +43,8 @@ class HostApplication {
   AppStatusBar& Status() { return status; }
   AppCommandPanel& CommandPanel() { return commandPanel; }
   AppListenerLog& Log() { return log; }
+  SceneHistory& History() { return history; }
+  HostMoveMode& MoveMode() { return moveMode; }
 
   // Opens the file named on the command line: a scene file, or a mesh (a name ending in .obj)
   // imported into the new scene. False, with a line naming the file, when it does not read.
@@ -58,6 +65,8 @@ class HostApplication {
   bool SaveScene(const std::string& path);
   bool ImportObj(const std::string& path);
   bool ExportObj(const std::string& path);
+  // Says what went wrong in the status bar and a message box, as the menu commands do.
+  void ShowProblem(const std::string& problem);
 
  private:
   static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,6 +94,21 @@ class HostApplication {
   void ZoomExtentsAll();
   void OpenEditor();
   void ShowAbout();
+  void UndoOrRedo(bool undo);
+  void ToggleMoveMode();
+  void TypeInTransform();
+  // What each mode asks of the user, in the status bar.
+  void ShowModePrompt();
+
+  // The undo history: a change the application makes is recorded under its name once made;
+  // changes it did not make itself (a rollup's edits) are recorded, as "Modify NAME", before the
+  // next command and after each click or key.
+  void RecordChange(const std::string& what);
+  void RecordPendingChanges();
+  void UpdateUndoItems();
+  // A utility's command run under the progress bar, before and after.
+  void UtilityCommandStarted();
+  void UtilityCommandEnded();
 
   // Create mode and the modify panel let go of the scene's nodes before they are replaced or
   // deleted, and take up again after.
@@ -92,7 +116,8 @@ class HostApplication {
   void ResumeSceneEditing();
   void SceneChanged();
   void SelectionChanged();
-  void ShowProblem(const std::string& problem);
+  // The folder of the open document, for the file dialogs; empty for a scene never saved.
+  std::string DocumentFolder() const;
 
   Host& host;
   WNDPROC hostMainProc = nullptr;
@@ -104,6 +129,17 @@ class HostApplication {
   AppListenerLog log;
   VideoPostSettings videoPost;
   std::function<void()> hostSelectionChanged;
+  SceneHistory history;
+  HostMoveMode moveMode;
+  class CommandWatch;
+  std::unique_ptr<CommandWatch> commandWatch;
+  struct UtilityRun {
+    std::string command;  // the text of the button pressed
+    std::string stem;
+    std::vector<HostNode*> nodesBefore;
+    std::vector<std::string> selectedNames;
+    std::vector<HostNode*> selectedBefore;
+  } utilityRun;
   bool gridSnap = false;
   bool quit = false;
   int scriptsOpened = 0;

@@ -53,6 +53,8 @@ class HostCreateMode : public ViewportMouseHandler {
   // Leaves create mode; nothing when it is off.
   void End();
   bool IsOn() const { return descriptor != nullptr; }
+  // The class create mode makes objects of; null while it is off.
+  ClassDesc* Class() const { return descriptor; }
 
   // The object that the next mouse events create, and its node once point 0 is taken.
   Object* WaitingObject() const { return object; }

@@ -25,8 +25,8 @@ void HostMoveMode::End() {
   if (IsOn()) viewports.SetMouseHandler(nullptr);
 }
 
-bool HostMoveMode::ViewportMessage(HostViewport& viewport, HWND window, UINT message,
-                                   WPARAM wParam, LPARAM lParam) {
+bool HostMoveMode::ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN: return Press(viewport, window, CursorOf(lParam));
     case WM_MOUSEMOVE:

@@ -43,10 +43,10 @@ class HostMoveMode : public ViewportMouseHandler {
   ViewportPanel& viewports;
   bool dragging = false;
   HWND dragWindow = nullptr;
-  Matrix3 plane;          // plane to world, through the pressed object's pivot
-  Point3 pressPoint;      // world point under the press, on the plane
-  Point3 pressedPivot;    // the pressed object's position before the drag
-  Point3 offset;          // of the drag so far
+  Matrix3 plane;        // plane to world, through the pressed object's pivot
+  Point3 pressPoint;    // world point under the press, on the plane
+  Point3 pressedPivot;  // the pressed object's position before the drag
+  Point3 offset;        // of the drag so far
   std::vector<HostNode*> nodes;
   std::vector<Matrix3> startTMs;
 };

@@ -25,7 +25,8 @@ Matrix3 ComposeTransform(const TransformParts& parts) {
   Matrix3 scale;
   scale.Scale(parts.scale);
   Matrix3 tm = scale * RotationAbout(0, parts.rotationDegrees.x) *
-               RotationAbout(1, parts.rotationDegrees.y) * RotationAbout(2, parts.rotationDegrees.z);
+               RotationAbout(1, parts.rotationDegrees.y) *
+               RotationAbout(2, parts.rotationDegrees.z);
   tm.SetTrans(parts.position);
   return tm;
 }
@@ -49,8 +50,7 @@ TransformParts DecomposeTransform(const Matrix3& tm) {
     x = std::atan2(-rows[2].y, rows[1].y);
     z = 0;
   }
-  parts.rotationDegrees =
-      Point3((float)(x * kDegreesPerRadian), (float)(y * kDegreesPerRadian),
-             (float)(z * kDegreesPerRadian));
+  parts.rotationDegrees = Point3((float)(x * kDegreesPerRadian), (float)(y * kDegreesPerRadian),
+                                 (float)(z * kDegreesPerRadian));
   return parts;
 }

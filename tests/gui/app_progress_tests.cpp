@@ -95,6 +95,7 @@ TEST_F(AppSplitTest, TheListenerShowsTheDebugLinesAsTheyCome) {
   EXPECT_THAT(first, HasSubstr("Welcome to MAXScript.\r\n"));
   EXPECT_THAT(first, HasSubstr("Num faces: 2\r\n"));
 
+  host.scene.ClearSelection();  // the pieces of the first split
   for (const char* name : {"M1", "M2"}) AddMeshNode(name, MakeMesh(3, {{0, 1, 2, 0}}));
   std::vector<std::string> duringRun;
   host.ip.OnProgressUpdate([&](int) { duringRun.push_back(ListenerText(listener)); });
