@@ -42,3 +42,21 @@ void DrawMeshWires(GraphicsWindow& gw, const Mesh& mesh, bool vertexColors) {
     }
   }
 }
+
+void DrawSelectionCorners(GraphicsWindow& gw, const Box3& box) {
+  if (box.IsEmpty()) return;
+  gw.setColor(LINE_COLOR, GetUIColor(UI_COLOR_SELECTION));
+  Point3 size = box.pmax - box.pmin;
+  for (int corner = 0; corner < 8; corner++) {
+    Point3 at((corner & 1) ? box.pmax.x : box.pmin.x, (corner & 2) ? box.pmax.y : box.pmin.y,
+              (corner & 4) ? box.pmax.z : box.pmin.z);
+    for (int axis = 0; axis < 3; axis++) {
+      Point3 along;
+      // Towards the box's inside along the axis, a quarter of the way.
+      along[axis] = (corner & (1 << axis)) ? -size[axis] / 4 : size[axis] / 4;
+      if (along[axis] == 0) continue;
+      Point3 line[2] = {at, at + along};
+      gw.polyline(2, line, nullptr, FALSE, nullptr);
+    }
+  }
+}

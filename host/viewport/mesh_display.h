@@ -13,3 +13,8 @@ bool MeshHasVertexColors(const Mesh& mesh);
 // with `vertexColors` in the colours of the face's corners (a face whose colour indices do not
 // all lie within the colours takes the line colour), otherwise in the line colour.
 void DrawMeshWires(GraphicsWindow& gw, const Mesh& mesh, bool vertexColors);
+
+// The corners of a box, each as three short lines along its edges (a quarter of the edge), in the
+// selection colour and the graphics window's current transform: how a selected mesh drawn in its
+// own colours shows that it is selected. An empty box draws nothing.
+void DrawSelectionCorners(GraphicsWindow& gw, const Box3& box);

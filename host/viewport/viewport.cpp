@@ -134,12 +134,17 @@ void HostViewport::DrawNode(TimeValue t, HostNode* node) {
     return;
   }
   bool selected = node->Selected() != 0, frozen = node->IsFrozen() != 0;
+  Mesh& wires = mesh.get()->mesh;
   graphics.setTransform(node->GetObjectTM(t, nullptr));
-  if (selected)
+  // A selected mesh with vertex colours keeps them, so that colours painted into the selection
+  // show at once; the corners of its box say that it is selected.
+  bool colored = !frozen && MeshHasVertexColors(wires);
+  if (selected && !colored)
     graphics.setColor(LINE_COLOR, GetUIColor(UI_COLOR_SELECTION));
   else if (frozen)
     graphics.setColor(LINE_COLOR, GetUIColor(UI_COLOR_FROZEN));
-  DrawMeshWires(graphics, mesh.get()->mesh, !selected && !frozen);
+  DrawMeshWires(graphics, wires, !frozen && (colored || !selected));
+  if (selected && colored) DrawSelectionCorners(graphics, wires.getBoundingBox());
 }
 
 std::vector<HostNode*> HostViewport::Pick(TimeValue t, const PickArea& area) {

@@ -415,6 +415,13 @@ TEST_F(ViewportTest, MeshesShowTheirWiresInTheirColors) {
   shown.vcFace[0].setTVerts(2, 7, 2);  // a colour that is not there: the wire colour
   viewport.Redraw(0);
   EXPECT_EQ(picture.At(100, 60), 0xFF0000u);
+  // Selected, a mesh keeps its colours, and the corners of its box show the selection.
+  shown.vcFace[0].setTVerts(2, 2, 2);
+  host.scene.Select(node);
+  viewport.Redraw(0);
+  EXPECT_EQ(picture.At(100, 60), 0x0000FFu) << "the middle of edge 0-1";
+  EXPECT_EQ(picture.At(65, 60), PackColor(GetUIColor(UI_COLOR_SELECTION))) << "a corner";
+  EXPECT_EQ(picture.At(60, 65), PackColor(GetUIColor(UI_COLOR_SELECTION))) << "a corner";
 }
 
 TEST_F(ViewportTest, MeshesArePickedByTheirWiresAndBoxes) {
