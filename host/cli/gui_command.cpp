@@ -1,7 +1,8 @@
 // plughost gui [SCENE | MESH.obj]: the stand-in host as a desktop application
 // (host_application.h), with the build's plug-ins loaded and the file given opened: a scene
-// file, or a mesh imported into a new scene. Exit 0 when the user quits; 2 for bad usage or a
-// file that does not read.
+// file, or a mesh imported into a new scene. Exit 0 when the user quits; 2 for bad usage. A file
+// that does not read is named on standard error and in a message box, and the application starts
+// with a new scene.
 #include <cstdio>
 #include <string>
 
@@ -27,8 +28,12 @@ int RunGuiCommand(const Arguments& arguments) {
     fprintf(stderr, "plughost: gui: %s\n", DescribeRefusal(refused).c_str());
   HostApplication application(host);
   std::string problem;
-  if (!path.empty() && !application.OpenStartFile(path, problem))
-    return UsageError("gui: " + problem);
   application.Show();
+  // As File > Open does: the message box names the file and what is wrong, and the application
+  // goes on with a new scene.
+  if (!path.empty() && !application.OpenStartFile(path, problem)) {
+    fprintf(stderr, "plughost: gui: %s\n", problem.c_str());
+    application.ShowProblem(problem);
+  }
   return application.Run();
 }

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/app_menu.h"
@@ -61,6 +62,20 @@ std::string FlagsOf(const std::string& dump, const std::string& node) {
   if (at == std::string::npos) return "no node " + node;
   size_t flags = dump.find("selected", at);
   return dump.substr(flags, dump.find('\n', flags) - flags);
+}
+
+// The text of a message box of another process: its static controls' texts, the longest.
+std::string MessageBoxText(HWND box) {
+  std::string text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[32] = "", line[1024] = "";
+    GetClassNameA(child, className, sizeof(className));
+    if (lstrcmpiA(className, "Static") != 0) continue;
+    SendMessageTimeoutA(child, WM_GETTEXT, sizeof(line), reinterpret_cast<LPARAM>(line),
+                        SMTO_NORMAL, 5000, nullptr);
+    if (strlen(line) > text.size()) text = line;
+  }
+  return text;
 }
 
 class GuiProcessTest : public ::testing::Test {
@@ -128,23 +143,46 @@ TEST_F(GuiProcessTest, AUserMakesADummySelectsItRunsCorvaneOnAnImportedMeshSaves
   EXPECT_THAT(saved, HasSubstr("payload " + black + white + white + black + "  4 colour vertices"));
 }
 
-TEST_F(GuiProcessTest, AFileThatDoesNotReadEndsTheProgramWithItsName) {
+// A file that does not read at start-up is named in the same message box as File > Open shows,
+// and on standard error; the application then starts with a new scene.
+TEST_F(GuiProcessTest, AFileThatDoesNotReadIsNamedInAMessageBoxAndTheApplicationStarts) {
   std::string broken = folder.Write("broken.scene", "not a scene");
   const struct {
-    std::string arguments;
-    int exitCode;
+    std::string path;
     std::string problem;
   } rows[] = {
-      {"gui " + Quoted(broken), 2, broken + ": offset 0"},
-      {"gui " + Quoted(folder.File("missing.obj")), 2, "cannot open " + folder.File("missing.obj")},
-      {"gui a.scene b.scene", 2, "one file at most"},
-      {"gui --frames 2", 2, "unknown option --frames"},
+      {broken, broken + ": offset 0"},
+      {folder.File("missing.obj"), "cannot open " + folder.File("missing.obj")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    GuiProcess gui("gui " + Quoted(row.path), folder.File("out.txt"), folder.File("err.txt"));
+    ASSERT_TRUE(gui.Started());
+    HWND box = gui.WaitForWindow("#32770", "Stand-in Host", kStartMs);
+    ASSERT_NE(box, nullptr) << Output("err.txt");
+    EXPECT_THAT(MessageBoxText(box), StartsWith(row.problem));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    HWND main = gui.WaitForWindow("3DSMAX", "Untitled - Stand-in Host", kStepMs);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(gui.WaitForExit(kStepMs), 0);
+    EXPECT_THAT(Output("err.txt"), StartsWith("plughost: gui: " + row.problem));
+  }
+}
+
+TEST_F(GuiProcessTest, BadArgumentsEndTheProgramWithTheirUsage) {
+  const struct {
+    std::string arguments;
+    std::string problem;
+  } rows[] = {
+      {"gui a.scene b.scene", "one file at most"},
+      {"gui --frames 2", "unknown option --frames"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments);
     GuiProcess gui(row.arguments, folder.File("out.txt"), folder.File("err.txt"));
     ASSERT_TRUE(gui.Started());
-    EXPECT_EQ(gui.WaitForExit(kStartMs), row.exitCode);
+    EXPECT_EQ(gui.WaitForExit(kStartMs), 2);
     EXPECT_THAT(Output("err.txt"), StartsWith("plughost: gui: " + row.problem));
   }
   GuiProcess help("gui --help", folder.File("out.txt"), folder.File("err.txt"));
