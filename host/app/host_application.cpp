@@ -162,6 +162,7 @@ HostApplication::HostApplication(Host& runningHost)
   host.viewports.selectionChanged = [this] {
     if (hostSelectionChanged) hostSelectionChanged();
     commandPanel.Refresh();
+    history.NoteSelection(host.scene);
   };
   host.createMode.nodeMade = [this](HostNode* node) {
     RecordChange("Create " + ObjectClassName(node));
@@ -691,6 +692,7 @@ void HostApplication::SceneChanged() {
 }
 
 void HostApplication::SelectionChanged() {
+  history.NoteSelection(host.scene);
   host.modifyPanel.FollowSelection();
   commandPanel.Refresh();
   host.viewports.RedrawAll(host.scene.time);

@@ -81,6 +81,11 @@ bool SceneHistory::Record(Scene& scene, const SceneObjectClasses& classes,
   return recorded;
 }
 
+void SceneHistory::NoteSelection(Scene& scene) {
+  if (!currentKnown || scene.Nodes().size() != current.wireColors.size()) return;
+  current.selected = SelectedPositions(scene);
+}
+
 bool SceneHistory::Undo(Scene& scene, const SceneObjectClasses& classes, std::string& problem) {
   return Move(undoSteps, redoSteps, scene, classes, problem);
 }

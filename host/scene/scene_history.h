@@ -47,6 +47,11 @@ class SceneHistory {
   // selection kept with the last state follows the scene's. True when a step was recorded.
   bool Record(Scene& scene, const SceneObjectClasses& classes, const std::string& what);
 
+  // Keeps the scene's selection with the last state, without looking for a change: for a
+  // selection made since, so that undoing the next change selects what was selected before it.
+  // Nothing when the scene's nodes are not the last state's in number.
+  void NoteSelection(Scene& scene);
+
   bool CanUndo() const { return !undoSteps.empty(); }
   bool CanRedo() const { return !redoSteps.empty(); }
   // The name of the change that Undo or Redo would take back or make again ("" for none).
