@@ -590,7 +590,9 @@ void HostApplication::UpdateUndoItems() {
 }
 
 void HostApplication::UtilityCommandStarted() {
-  RecordPendingChanges();
+  // The progress run has begun, so RecordPendingChanges would wait for its end.
+  HostNode* edited = host.modifyPanel.EditedNode();
+  RecordChange(edited ? "Modify " + std::string(edited->GetName()) : "Change");
   UtilityRun run;
   HWND focus = GetFocus();
   HWND page = host.UtilityPage();

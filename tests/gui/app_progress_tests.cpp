@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "app_fixture.h"
 #include "dravick/resource.h"
 #include "drive/ui_input.h"
@@ -105,6 +108,27 @@ TEST_F(AppSplitTest, TheListenerShowsTheDebugLinesAsTheyCome) {
       << "the first node's lines are there before the second is split";
   EXPECT_EQ(ListenerText(listener).substr(0, first.size()), first);
   EXPECT_EQ(app->Log().Text().substr(app->Log().Text().size() - 1), "\n");
+}
+
+// The split's answer: the pieces counted in the status line, told apart by their wire colours
+// and selected; the step is undone by the button's name.
+TEST_F(AppSplitTest, ThePiecesAreCountedColouredApartAndSelected) {
+  Split();
+  EXPECT_EQ(app->Status().Prompt(), "dravick: 6 pieces from N1, N2 and N3");
+  EXPECT_EQ(SelectedNames().size(), 6u);
+  std::set<std::tuple<float, float, float>> colors;
+  for (HostNode* piece : host.scene.Selection()) {
+    Point3 color = piece->WireColor();
+    colors.insert(std::make_tuple(color.x, color.y, color.z));
+  }
+  EXPECT_EQ(colors.size(), 6u);
+  char undo[128] = "";
+  GetMenuStringA(GetMenu(app->MainWindow()), kCommandEditUndo, undo, sizeof(undo), MF_BYCOMMAND);
+  EXPECT_STREQ(undo, "&Undo Split Objects\tCtrl+Z");
+  Menu(kCommandEditUndo);
+  EXPECT_EQ(app->Status().Prompt(), "Undo Split Objects");
+  EXPECT_THAT(NodeNames(), ElementsAre("N1", "N2", "N3"));
+  EXPECT_EQ(SelectedNames().size(), 3u);
 }
 
 TEST_F(AppTest, TheProgressBarGivesBackAPromptOfAnyLength) {

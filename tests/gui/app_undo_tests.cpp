@@ -80,7 +80,8 @@ TEST_F(AppUndoTest, EveryStepUndoneGivesBackTheFileThatWasOpened) {
   Menu(kCommandEditDelete);
   EXPECT_THAT(NodeNames(), ElementsAre("Tri", "Marker"));
 
-  for (const char* step : {"Delete", "Rename", "Move", "Create DummyHelper", "Create DummyHelper"}) {
+  for (const char* step :
+       {"Delete", "Rename", "Move", "Create DummyHelper", "Create DummyHelper"}) {
     EXPECT_EQ(MenuText(kCommandEditUndo), std::string("&Undo ") + step + "\tCtrl+Z");
     Menu(kCommandEditUndo);
     EXPECT_EQ(app->Status().Prompt(), std::string("Undo ") + step);
