@@ -78,6 +78,7 @@ bool SaveScreenArea(const RECT& bounds, const std::string& pngPath, std::string&
 bool SaveWindowScreenshot(HWND window, const std::string& pngPath) {
   RECT bounds;
   if (!window || !GetWindowRect(window, &bounds)) return false;
+  RestackThreadWindows();  // what lies over the window shows over it, as the system has them
   RedrawWindow(window, nullptr, nullptr, kRepaintFlags);
   LetWindowsPaint();
   std::string problem;

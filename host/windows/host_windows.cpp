@@ -28,12 +28,26 @@ std::vector<HWND> OwnedWindows(HWND main) {
 }
 
 // The host's floating windows (the script windows) belong above the main window, as owned
-// windows do. Without a window manager Wine's X windows need not be stacked as the system's
-// order says: the main window rises above them when it is clicked or activated, and a later
-// mouse event takes that stacking back into the system's order. So each is raised again.
+// windows do. Wine does not keep them there: without a window manager it takes the stacking of
+// its X windows back into the system's order when a window is exposed, so the main window rises
+// above them when a click or a move uncovers part of it. While the application is active they
+// are therefore topmost, which nothing passes; when another program is, they are raised as
+// owned windows and float above the main window only.
 void RaiseOwnedWindows(HWND main) {
+  DWORD foregroundProcess = 0, ownProcess = GetCurrentProcessId();
+  HWND foreground = GetForegroundWindow();
+  if (foreground) GetWindowThreadProcessId(foreground, &foregroundProcess);
+  bool active = foreground && foregroundProcess == ownProcess;
+  const UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   std::vector<HWND> owned = OwnedWindows(main);
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) RaiseWindow(*it);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    if (active)
+      SetWindowPos(*it, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+    else if (GetWindowLongA(*it, GWL_EXSTYLE) & WS_EX_TOPMOST)
+      SetWindowPos(*it, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+    else
+      RaiseWindow(*it);
+  }
 }
 
 // A main window brought to the top goes just below the lowest of the windows it owns instead.
@@ -58,6 +72,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_GETMINMAXINFO: LetWindowTakeAnySize(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
     case WM_PARENTNOTIFY:
       // After the click or activation is done with, when the main window has risen.
       PostMessageA(window, kRaiseOwnedWindows, 0, 0);

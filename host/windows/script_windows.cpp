@@ -80,7 +80,12 @@ ScriptWindows::~ScriptWindows() {
 HWND ScriptWindows::OpenListener() {
   if (listener) {
     if (IsIconic(listener)) ShowWindow(listener, SW_SHOWNOACTIVATE);
-    RaiseWindow(listener);
+    // Topmost or not, at the top of its band.
+    bool topmost = (GetWindowLongA(listener, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topmost)
+      SetWindowPos(listener, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    else
+      RaiseWindow(listener);
     return listener;
   }
   HWND dialog =
@@ -91,6 +96,7 @@ HWND ScriptWindows::OpenListener() {
   SetWindowPos(dialog, nullptr, kListenerLeft, kListenerTop, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
+  if (Owner()) KeepOwnedWindowsInFront(Owner());
   UpdateWindow(dialog);
   return dialog;
 }
@@ -111,6 +117,7 @@ HWND ScriptWindows::OpenEditor(const std::string& title) {
   editorsOpened++;
   SetDlgItemTextA(editor, kEditorTextId, ("-- " + title + "\r\n").c_str());
   ShowWindow(editor, SW_SHOWNOACTIVATE);
+  if (Owner()) KeepOwnedWindowsInFront(Owner());
   UpdateWindow(editor);
   return editor;
 }

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app_menu.h"
-#include "app/host_application.h"
+#include "cli/demo/demo_application.h"
 #include "cli/demo/demo_view_samples.h"
 #include "cli/scene/scene_support.h"
 #include "cli/scene/scene_view_support.h"
@@ -86,25 +85,6 @@ bool QuillanStrip(const std::string& folder) {
   return Wrote(WritePng8(picture, width, height, 3, rgb.data()), picture);
 }
 
-// The application as a user sees it with the scene of helpers open.
-bool ApplicationPicture(const std::string& folder) {
-  Host host;
-  host.LoadPlugins();
-  HostApplication application(host);
-  std::string problem;
-  if (!application.OpenStartFile(folder + "\\helpers_views.scene", problem)) {
-    fprintf(stderr, "plughost: demo: %s\n", problem.c_str());
-    return false;
-  }
-  application.Show();
-  host.scene.ClearSelection();
-  host.scene.Select(host.scene.FindNode("GoldSphere"));
-  application.CommandPanel().ShowTab(AppTab::kModify);
-  SendMessageA(application.MainWindow(), WM_COMMAND, kCommandViewsZoomExtents, 0);
-  application.Status().SetPrompt("helpers_views.scene: GoldSphere selected");
-  std::string picture = folder + "\\application.png";
-  return Wrote(SaveWindowScreenshot(application.MainWindow(), picture), picture);
-}
 }  // namespace
 
 bool RunGalleryPictures(const std::string& folder) {

@@ -7,8 +7,7 @@
 // Writes into `folder`, which the samples before filled: the surface of four materials split by
 // dravick's "Split Objects", each piece in a colour of its own (dravick_split.png, from
 // dravick_split.scene); quillan's four frames side by side (quillan_frames.png); and the host
-// application with the scene of helpers loaded, its GoldSphere selected and edited in the Modify
-// tab (application.png). True when all was made.
+// application (application.png, demo_application.h). True when all was made.
 bool RunGalleryPictures(const std::string& folder);
 
 // Writes `folder`\index.html: every picture of the folder with a line saying what it shows, and

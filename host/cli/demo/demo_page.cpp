@@ -17,8 +17,9 @@ struct Caption {
 // What each picture shows, in the page's order; a picture not listed follows under its name.
 const Caption kPictureCaptions[] = {
     {"application.png",
-     "plughost gui with a scene of helpers loaded: the menu, the four viewports, the Modify tab "
-     "with the selected GoldSphere's rollup, and the status bar"},
+     "plughost gui with a scene of helpers loaded: the MAXScript Listener and an Editor tiled by "
+     "brisvel on the lower quarters of the views, in front of it; SmallCube moved in Move mode and "
+     "renamed Marker in the Modify tab, and the status bar saying so"},
     {"corvane_rollup.png",
      "corvane's rollup in the Utilities panel: the material ID range and "
      "\"Select\""},
