@@ -287,6 +287,9 @@ TEST_F(AppTest, AnImportedMeshIsSelectedAndExportsWithItsColors) {
   EXPECT_THAT(NodeNames(), ElementsAre("quad"));
   EXPECT_THAT(SelectedNames(), ElementsAre("quad"));
   EXPECT_TRUE(app->Document().IsModified());
+  char undo[128] = "";
+  GetMenuStringA(GetMenu(app->MainWindow()), kCommandEditUndo, undo, sizeof(undo), MF_BYCOMMAND);
+  EXPECT_STREQ(undo, "&Undo Import quad.obj\tCtrl+Z");
   Mesh& mesh = MeshOf(host.scene.FindNode("quad"));
   ASSERT_TRUE(mesh.setNumVertCol(4, FALSE));
   for (int i = 0; i < 4; i++) mesh.vertCol[i] = Point3(i == 1 ? 1.0f : 0.0f, 0, 0);
