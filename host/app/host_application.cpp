@@ -580,7 +580,8 @@ void HostApplication::RecordChange(const std::string& what) {
 }
 
 void HostApplication::RecordPendingChanges() {
-  if (host.ip.InProgress()) return;  // the command records itself when it ends
+  // A command, a creation or a move under way records itself when it ends.
+  if (host.ip.InProgress() || host.createMode.NodeInCreation() || moveMode.IsDragging()) return;
   HostNode* edited = host.modifyPanel.EditedNode();
   RecordChange(edited ? "Modify " + std::string(edited->GetName()) : "Change");
 }

@@ -25,6 +25,7 @@ class HostMoveMode : public ViewportMouseHandler {
   // Gives the viewports' mouse back to selection, if move mode still has it.
   void End();
   bool IsOn() const { return viewports.MouseHandler() == this; }
+  bool IsDragging() const { return dragging; }
 
   bool ViewportMessage(HostViewport& viewport, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam) override;
