@@ -1,6 +1,6 @@
 #include "brisvel_utility.h"
 
-#include "brisvel_tile.h"
+#include "brisvel_tiles.h"
 #include "resource.h"
 
 BrisvelUtility brisvelUtility;

@@ -11,7 +11,7 @@ class BrisvelUtility : public UtilityPanel {
   // of the host's view panel. Every press looks up the host's main window, its view panel, the
   // Listener and the Editor afresh; it moves nothing when the window to move is not open, or
   // when there is no main window, no view panel or no rectangle of it. Defined in
-  // brisvel_tile_command.cpp.
+  // brisvel_tile.cpp.
   void MoveToTile(int buttonId);
 
  protected:

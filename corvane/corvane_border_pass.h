@@ -1,7 +1,7 @@
 // The pass at the heart of corvane's selection: one walk over a triangle mesh's faces that finds
 // the vertices where faces of different material IDs inside a range meet, and the faces at which
 // such a difference was found. It works on plain arrays and builds without the host's headers;
-// the host glue (corvane_select_command.cpp) hands it the mesh's own face records.
+// the host glue (corvane_select.cpp) hands it the mesh's own face records.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// corvane's utility: the ID-range panel and the command that selects border vertices over the
+// corvane's utility: the ID-range panel and the operation that selects border vertices over the
 // selection.
 #pragma once
 

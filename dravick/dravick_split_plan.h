@@ -1,5 +1,5 @@
 // The split of a mesh by material ID, worked out once for all IDs. It works on plain arrays and
-// builds without the host's headers; the host glue (dravick_split_command.cpp) hands it the
+// builds without the host's headers; the host glue (dravick_split.cpp) hands it the
 // mesh's own face records and the piece meshes' arrays.
 //
 // A piece is made of the faces of one material ID in ascending source order (each record copied

@@ -1,4 +1,4 @@
-// dravick's utility: the panel whose command splits every selected node by material ID and then
+// dravick's utility: the panel whose operation splits every selected node by material ID and then
 // deletes the split sources unless the user keeps them.
 #pragma once
 
@@ -47,7 +47,7 @@ class DravickUtility : public UtilityPanel {
  private:
   void DeleteSplitSources();
 
-  // Nodes of this command whose every face went into a piece: only these may be deleted.
+  // Nodes of this split whose every face went into a piece: only these may be deleted.
   Tab<INode*> splitSources;
 };
 

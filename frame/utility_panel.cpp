@@ -59,7 +59,7 @@ INT_PTR UtilityPanel::HandlePageMessage(HWND page, UINT message, WPARAM wParam, 
 void UtilityPanel::ProcessNode(INode*) {}
 
 void UtilityPanel::RunUnderProgress(LPTHREAD_START_ROUTINE worker) {
-  // "Test" is the bar's title as the host has always shown it for these commands; deliberate
+  // "Test" is the bar's title as the host has always shown it for these operations; deliberate
   // (pinned by BatchTest.ProgressCountsTheNodesFinishedBeforeEach).
   hostInterface->ProgressStart("Test", TRUE, worker, this);
   hostInterface->ProgressEnd();

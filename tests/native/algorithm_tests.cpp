@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "brisvel_tile.h"
+#include "brisvel_tiles.h"
 #include "corvane_border_pass.h"
 #include "frame_color_cases.h"
 #include "quillan_frame_color.h"
