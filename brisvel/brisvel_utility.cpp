@@ -15,7 +15,7 @@ bool IsTileButton(int id) {
 }
 }  // namespace
 
-BrisvelUtility::BrisvelUtility() : UtilityPanel(0) {}  // no version label
+BrisvelUtility::BrisvelUtility() : UtilityPlugin(0) {}  // no version label
 
 INT_PTR BrisvelUtility::PageMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

@@ -1,9 +1,9 @@
 // brisvel's utility: a panel of eighteen buttons that place the host's script windows.
 #pragma once
 
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
-class BrisvelUtility : public UtilityPanel {
+class BrisvelUtility : public UtilityPlugin {
  public:
   BrisvelUtility();
 

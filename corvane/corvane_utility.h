@@ -4,9 +4,9 @@
 
 #include "hostsdk/inode.h"
 #include "hostsdk/mesh.h"
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
-class CorvaneUtility : public UtilityPanel {
+class CorvaneUtility : public UtilityPlugin {
  public:
   CorvaneUtility();
 

@@ -5,7 +5,7 @@
 #include "hostsdk/inode.h"
 #include "hostsdk/object.h"
 #include "hostsdk/table.h"
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
 // What one node's split came to.
 enum class DravickSplitResult {
@@ -17,7 +17,7 @@ enum class DravickSplitResult {
   kFacesLeftOut,      // some faces are in no piece (IDs beyond the set, pieces not made)
 };
 
-class DravickUtility : public UtilityPanel {
+class DravickUtility : public UtilityPlugin {
  public:
   DravickUtility();
 
