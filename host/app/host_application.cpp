@@ -11,11 +11,8 @@
 #include "files/file_names.h"
 #include "viewport/viewport_navigation.h"
 
-const char kAppTitleSuffix[] = " - Stand-in Host";
-
 namespace {
 const char kApplicationProperty[] = "HostApplication";
-const char kMessageCaption[] = "Stand-in Host";
 const char kReadyPrompt[] =
     "Click or drag to select (Ctrl: crossing); wheel zooms, middle button pans";
 const char kMovePrompt[] =
@@ -116,7 +113,7 @@ HostNode* SelectedEditableMesh(Scene& scene) {
 }  // namespace
 
 std::string AppWindowTitle(const std::string& sceneTitle, bool modified) {
-  return sceneTitle + (modified ? "*" : "") + kAppTitleSuffix;
+  return sceneTitle + (modified ? "*" : "") + " - " + kHostName;
 }
 
 // The progress display of the utilities' commands: the status bar's, with the application told
@@ -367,8 +364,8 @@ void HostApplication::UpdateTitle() {
 bool HostApplication::ConfirmDiscard() {
   if (!document.IsModified()) return true;
   std::string question = "Save changes to " + document.Title() + "?";
-  switch (MessageBoxA(MainWindow(), question.c_str(), kMessageCaption,
-                      MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (
+      MessageBoxA(MainWindow(), question.c_str(), kHostName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return Save();
     case IDNO: return true;
     default: return false;
@@ -671,13 +668,14 @@ void HostApplication::OpenEditor() {
 
 void HostApplication::ShowAbout() {
   std::string text =
-      "Stand-in Host\n\nThe Vornak plug-ins in a stand-in for their 3D host (release 3).\n\n"
-      "Loaded:";
+      std::string(kHostName) +
+      "\n\nThe Vornak plug-ins in a stand-in for their 3D host (release 3).\n\nLoaded:";
   for (const LoadedPlugin& plugin : host.plugins.Loaded()) text += "\n  " + plugin.fileName;
   if (host.plugins.Loaded().empty()) text += " none";
   for (const RefusedPlugin& refused : host.plugins.Refused())
     text += "\nNot loaded: " + refused.fileName + " (" + refused.problem + ")";
-  MessageBoxA(MainWindow(), text.c_str(), "About Stand-in Host", MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(MainWindow(), text.c_str(), ("About " + std::string(kHostName)).c_str(),
+              MB_OK | MB_ICONINFORMATION);
 }
 
 void HostApplication::ReleaseSceneEditing() {
@@ -710,5 +708,5 @@ std::string HostApplication::DocumentFolder() const {
 
 void HostApplication::ShowProblem(const std::string& problem) {
   status.SetPrompt(problem);
-  MessageBoxA(MainWindow(), problem.c_str(), kMessageCaption, MB_OK | MB_ICONWARNING);
+  MessageBoxA(MainWindow(), problem.c_str(), kHostName, MB_OK | MB_ICONWARNING);
 }

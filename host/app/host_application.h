@@ -28,7 +28,6 @@
 // The main window's title for a scene: "NAME - Stand-in Host", "NAME* - Stand-in Host" while it
 // has changes not saved.
 std::string AppWindowTitle(const std::string& sceneTitle, bool modified = false);
-extern const char kAppTitleSuffix[];  // " - Stand-in Host"
 
 class HostApplication {
  public:
