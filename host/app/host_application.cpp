@@ -519,12 +519,15 @@ void HostApplication::UndoOrRedo(bool undo) {
     status.SetPrompt(undo ? "Nothing to undo" : "Nothing to redo");
     return;
   }
+  // Create mode lets go of the scene's nodes while they are replaced, and goes on after.
+  ClassDesc* creating = host.createMode.Class();
   ReleaseSceneEditing();
   SceneObjectClasses classes(host.plugins);
   std::string problem;
   bool done = undo ? history.Undo(host.scene, classes, problem)
                    : history.Redo(host.scene, classes, problem);
   ResumeSceneEditing();
+  if (creating) host.createMode.Start(creating);
   SceneChanged();
   UpdateUndoItems();
   status.SetPrompt(done ? (undo ? "Undo " : "Redo ") + what

@@ -98,6 +98,17 @@ TEST_F(AppUndoTest, EveryStepUndoneGivesBackTheFileThatWasOpened) {
   EXPECT_EQ(MenuText(kCommandEditRedo), "&Redo Delete\tCtrl+Y");
 }
 
+TEST_F(AppUndoTest, UndoInCreateModeTakesTheHelperBackAndCreateModeGoesOn) {
+  ASSERT_TRUE(ClickChooserButton("DummyHelper"));
+  DragIn(TopViewport(), POINT{x, y}, POINT{x + 20, y}, 4);
+  ASSERT_THAT(NodeNames(), ElementsAre("Dummy01"));
+  Menu(kCommandEditUndo);
+  EXPECT_TRUE(NodeNames().empty());
+  EXPECT_TRUE(host.createMode.IsOn());
+  DragIn(TopViewport(), POINT{x, y}, POINT{x + 20, y}, 4);
+  EXPECT_EQ(NodeNames().size(), 1u) << "the next drag creates again";
+}
+
 // Ctrl+Z and Ctrl+Y as keys, and an edit in a helper's rollup recorded once it was made.
 TEST_F(AppUndoTest, ARollupEditIsUndoneWithCtrlZ) {
   app->Show();
