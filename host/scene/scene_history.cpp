@@ -1,6 +1,7 @@
 #include "scene/scene_history.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 std::vector<size_t> SelectedPositions(Scene& scene) {
@@ -19,7 +20,14 @@ bool TakeSceneSnapshot(Scene& scene, const SceneObjectClasses& classes, SceneSna
   std::vector<HostNode*> selection = scene.Selection();
   snapshot.selected = SelectedPositions(scene);
   scene.ClearSelection();
-  SceneFileResult result = WriteSceneBytes(scene, classes, snapshot.bytes, problem);
+  SceneFileResult result = SceneFileResult::kNotSaved;
+  try {
+    result = WriteSceneBytes(scene, classes, snapshot.bytes, problem);
+  } catch (const std::bad_alloc&) {
+    // A scene too large to hold twice in memory has no snapshot: its changes cannot be undone.
+    snapshot.bytes.clear();
+    problem = "the scene is too large for memory to keep a copy";
+  }
   for (HostNode* node : selection) scene.Select(node);
   snapshot.wireColors.clear();
   for (HostNode* node : scene.Nodes()) snapshot.wireColors.push_back(node->WireColor());

@@ -23,7 +23,8 @@ struct SceneSnapshot {
   std::vector<Point3> wireColors;  // per node, in scene order
 };
 
-// The scene as it stands; false, with `problem` saying why, when an object cannot be written.
+// The scene as it stands; false, with `problem` saying why, when an object cannot be written or
+// the copy does not fit in memory.
 bool TakeSceneSnapshot(Scene& scene, const SceneObjectClasses& classes, SceneSnapshot& snapshot,
                        std::string& problem);
 // Puts the snapshot's nodes in place of the scene's; false, with `problem` saying why, when its
