@@ -49,6 +49,8 @@ class AppUndoTest : public AppTest {
     SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   }
 
+  SceneHistory& history() { return app->History(); }
+
   int x = 0, y = 0;
 };
 }  // namespace
@@ -159,6 +161,13 @@ TEST_F(AppUndoTest, MoveModeSnapsToTheGridAndTheMovedHelperIsPickedWhereItIsNow)
          [&] { RightClickIn(front, x + 40, y - 30, true); });
   EXPECT_EQ(PositionOf("Dummy01"), Point3(20, -10, 0)) << "put back";
   EXPECT_EQ(MenuText(kCommandEditUndo), "&Undo Move\tCtrl+Z") << "one move recorded";
+  EXPECT_EQ(host.scene.Selection().size(), 1u);
+  EXPECT_EQ(history().UndoCount(), 2u) << "the creation and the one move";
+
+  Menu(kCommandViewsZoomExtents);
+  Point3 target = host.viewports.Viewport(0).Projection().Target();
+  EXPECT_NEAR(target.x, 20, 1e-3) << "boxed where it is now";
+  EXPECT_NEAR(target.y, -10, 1e-3);
 }
 
 TEST_F(AppUndoTest, TheNameBoxRenamesAndRefusesEmptyAndTakenNames) {
