@@ -75,3 +75,21 @@ TEST_F(AppShortcutTest, AnEditBoxKeepsItsKeysButNotTheFunctionKeys) {
   Handle();
   EXPECT_NE(host.scriptWindows.Listener(), nullptr);
 }
+
+TEST_F(AppShortcutTest, WTogglesMoveModeAndF12OpensTheTypeIn) {
+  ClickOnScreen(TopViewport(), 5, 5, [this] { Handle(); });  // the keyboard's there
+  PressKeysOnScreen({'W'});
+  Handle();
+  EXPECT_TRUE(app->MoveMode().IsOn());
+  PressKeysOnScreen({VK_F12});
+  Handle();
+  EXPECT_EQ(app->Status().Prompt(), "Select the objects to transform first");
+  Menu(kCommandEditSelectAll);
+  dialogs.Press(IDCANCEL);
+  PressKeysOnScreen({VK_F12});
+  Handle();
+  EXPECT_EQ(dialogs.HandledCount(), 1) << "the type-in opened";
+  PressKeysOnScreen({'W'});
+  Handle();
+  EXPECT_FALSE(app->MoveMode().IsOn());
+}
