@@ -42,13 +42,18 @@ void RaiseOwnedWindows(HWND main) {
   bool active = foreground && foregroundProcess == ownProcess;
   const UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   std::vector<HWND> owned = OwnedWindows(main);
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-    if (active)
+  if (active) {
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
       SetWindowPos(*it, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
-    else if (GetWindowLongA(*it, GWL_EXSTYLE) & WS_EX_TOPMOST)
-      SetWindowPos(*it, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
-    else
-      RaiseWindow(*it);
+    return;
+  }
+  // Another program is active: each goes just above the main window, top first, so that they
+  // keep their order and stay below the program that is active now.
+  for (HWND window : owned) {
+    if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST)
+      SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+    HWND above = GetWindow(main, GW_HWNDPREV);
+    if (above != window) SetWindowPos(window, above ? above : HWND_TOP, 0, 0, 0, 0, kFlags);
   }
 }
 
