@@ -1,0 +1,64 @@
+#!/usr/bin/env node
+// Runs the Khronos glTF validator on every .gltf and .glb file of a folder, as the tests export
+// them: node tools/validate-gltf.js MODULES_DIR FOLDER. MODULES_DIR is the node_modules folder
+// that make deps installs the validator into. Each file must give no error and no warning; an
+// external resource is refused, since the host writes every buffer into the file itself. A folder
+// without such files fails too, so that a test that wrote nothing is not taken for a pass.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const [modulesDir, folder] = process.argv.slice(2);
+if (!modulesDir || !folder) {
+  console.error('usage: validate-gltf.js MODULES_DIR FOLDER');
+  process.exit(2);
+}
+let validator;
+try {
+  validator = require(path.resolve(modulesDir, 'gltf-validator'));
+} catch (error) {
+  console.error(`validate-gltf: the validator is not in ${modulesDir}: run make deps`);
+  process.exit(2);
+}
+
+async function validate(file) {
+  const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(file)), {
+    uri: path.basename(file),
+    maxIssues: 100,
+    externalResourceFunction: (uri) => Promise.reject(new Error(`external resource ${uri}`)),
+  });
+  const issues = report.issues;
+  const bad = issues.messages.filter((m) => m.severity <= 1);
+  for (const m of bad) {
+    const kind = m.severity === 0 ? 'error' : 'warning';
+    console.log(`${path.basename(file)}: ${kind} ${m.code} at ${m.pointer || '-'}: ${m.message}`);
+  }
+  console.log(`${path.basename(file)}: ${issues.numErrors} errors, ${issues.numWarnings} ` +
+              `warnings, ${issues.numInfos} infos, ${issues.numHints} hints`);
+  return issues.numErrors === 0 && issues.numWarnings === 0;
+}
+
+async function main() {
+  let names = [];
+  try {
+    names = fs.readdirSync(folder).filter((n) => /\.(gltf|glb)$/i.test(n)).sort();
+  } catch (error) {
+    console.error(`validate-gltf: cannot list ${folder}: ${error.message}`);
+    process.exit(1);
+  }
+  if (names.length === 0) {
+    console.error(`validate-gltf: no .gltf or .glb file in ${folder}`);
+    process.exit(1);
+  }
+  let failed = 0;
+  for (const name of names) {
+    if (!(await validate(path.join(folder, name)))) failed++;
+  }
+  console.log(`${names.length - failed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(`validate-gltf: ${error.stack || error}`);
+  process.exit(1);
+});
