@@ -5,8 +5,9 @@
 //
 // Writing. Every node goes under one root node "Z up", whose matrix turns the host's Z-up axes
 // into glTF's Y-up ones, so that viewers show the scene upright while each node keeps its own
-// transform as the host holds it. A node's transform is written as a matrix (exact), or left out
-// when it is the identity; one that shears or is not finite cannot be a glTF node and is refused.
+// transform as the host holds it. A node's transform is written as a translation when it only
+// moves (left out when it is the identity), else as a matrix, either way exact; one that shears,
+// flattens or is not finite cannot be a glTF node and is refused.
 // A mesh becomes one glTF mesh, shared by the nodes that point to the same Mesh, with one
 // TRIANGLES primitive per material ID in ascending ID order, and the material of index ID. Each
 // glTF vertex is one source vertex with one texture vertex and one colour vertex: a source vertex
@@ -48,11 +49,11 @@ struct GltfObjectField {
 
 struct GltfNode {
   std::string name;
-  Matrix3 transform;            // the node's object transform, in the host's axes
-  const Mesh* mesh = nullptr;   // a triangle mesh, or null
-  std::string objectClass;      // a plug-in object's class name, or ""
+  Matrix3 transform;                    // the node's object transform, in the host's axes
+  const Mesh* mesh = nullptr;           // a triangle mesh, or null
+  std::string objectClass;              // a plug-in object's class name, or ""
   std::vector<GltfObjectField> fields;  // the object's fields, when objectClass is set
-  std::vector<Point3> lines;    // pairs of points of line segments, in the node's own space
+  std::vector<Point3> lines;            // pairs of points of line segments, in the node's own space
   Point3 lineColor;
 };
 

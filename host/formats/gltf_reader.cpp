@@ -192,8 +192,9 @@ class AccessorReader {
     size_t count = 0, stride = 0;
     const tinygltf::Accessor* accessor = nullptr;
     const unsigned char* bytes =
-        Locate(index, {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                       TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},
+        Locate(index,
+               {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},
                types, count, stride, accessor);
     if (!bytes) return false;
     if (accessor->componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !accessor->normalized) {
@@ -221,8 +222,9 @@ class AccessorReader {
     size_t count = 0, stride = 0;
     const tinygltf::Accessor* accessor = nullptr;
     const unsigned char* bytes =
-        Locate(index, {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                       TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT},
+        Locate(index,
+               {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT},
                {TINYGLTF_TYPE_SCALAR}, count, stride, accessor);
     if (!bytes) return false;
     values.resize(count);
@@ -286,14 +288,10 @@ bool Triangles(int mode, const std::vector<uint32_t>& list, std::vector<uint32_t
 
 const char* ModeName(int mode) {
   switch (mode) {
-    case TINYGLTF_MODE_POINTS:
-      return "POINTS";
-    case TINYGLTF_MODE_LINE:
-      return "LINES";
-    case TINYGLTF_MODE_LINE_LOOP:
-      return "LINE_LOOP";
-    case TINYGLTF_MODE_LINE_STRIP:
-      return "LINE_STRIP";
+    case TINYGLTF_MODE_POINTS: return "POINTS";
+    case TINYGLTF_MODE_LINE: return "LINES";
+    case TINYGLTF_MODE_LINE_LOOP: return "LINE_LOOP";
+    case TINYGLTF_MODE_LINE_STRIP: return "LINE_STRIP";
   }
   return "";
 }
@@ -352,8 +350,7 @@ class SceneReader {
     reached[index] = true;
     const tinygltf::Node& node = model.nodes[index];
     Matrix3 local;
-    if (!LocalTransform(node, local))
-      return Fail("node " + std::to_string(index) + ": " + problem);
+    if (!LocalTransform(node, local)) return Fail("node " + std::to_string(index) + ": " + problem);
     const Matrix3 world = local * parent;
     if (!TakeNode(index, world)) return false;
     for (int child : node.children)
@@ -457,8 +454,7 @@ class SceneReader {
       return Fail(where + ": POSITION: " + problem);
     std::map<std::string, int>::const_iterator color = primitive.attributes.find("COLOR_0");
     if (color != primitive.attributes.end()) {
-      if (!accessors.Floats(color->second, {TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4}, 3,
-                            set.colors))
+      if (!accessors.Floats(color->second, {TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4}, 3, set.colors))
         return Fail(where + ": COLOR_0: " + problem);
       if (set.colors.size() != set.positions.size())
         return Fail(where + ": COLOR_0 has another count than POSITION");
@@ -575,16 +571,16 @@ class SceneReader {
     int v = 0;
     for (const VertexSet& set : sets) {
       for (size_t i = 0; i < set.Count(); i++, v++) {
-        mesh.verts[v] = Point3(set.positions[i * 3], set.positions[i * 3 + 1],
-                               set.positions[i * 3 + 2]);
+        mesh.verts[v] =
+            Point3(set.positions[i * 3], set.positions[i * 3 + 1], set.positions[i * 3 + 2]);
         if (colored)
-          mesh.vertCol[v] = set.colored ? Point3(set.colors[i * 3], set.colors[i * 3 + 1],
-                                                 set.colors[i * 3 + 2])
-                                        : Point3(1.0f, 1.0f, 1.0f);
+          mesh.vertCol[v] =
+              set.colored ? Point3(set.colors[i * 3], set.colors[i * 3 + 1], set.colors[i * 3 + 2])
+                          : Point3(1.0f, 1.0f, 1.0f);
         if (textured)
-          mesh.tVerts[v] = set.textured ? Point3(set.textureCoords[i * 3],
-                                                 set.textureCoords[i * 3 + 1], 0.0f)
-                                        : Point3(0.0f, 0.0f, 0.0f);
+          mesh.tVerts[v] =
+              set.textured ? Point3(set.textureCoords[i * 3], set.textureCoords[i * 3 + 1], 0.0f)
+                           : Point3(0.0f, 0.0f, 0.0f);
       }
     }
     for (int f = 0; f < faceCount; f++) {
@@ -631,14 +627,13 @@ bool ReadGltfBytes(const std::string& bytes, GltfFormat format, const std::strin
     loader.SetFsCallbacks(callbacks);
     loader.SetImageLoader(&SkipImage, nullptr);
     std::string error, warning;
-    bool loaded =
-        format == GltfFormat::kBinary
-            ? bytes.size() <= std::numeric_limits<unsigned int>::max() &&
-                  loader.LoadBinaryFromMemory(&model, &error, &warning,
-                                              (const unsigned char*)bytes.data(),
-                                              (unsigned int)bytes.size(), folder)
-            : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
-                                         (unsigned int)bytes.size(), folder);
+    bool loaded = format == GltfFormat::kBinary
+                      ? bytes.size() <= std::numeric_limits<unsigned int>::max() &&
+                            loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                                        (const unsigned char*)bytes.data(),
+                                                        (unsigned int)bytes.size(), folder)
+                      : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
+                                                   (unsigned int)bytes.size(), folder);
     if (!loaded || !error.empty()) {
       problem = !access.refusal.empty() ? access.refusal : FirstLine(error);
       return false;
@@ -669,9 +664,8 @@ bool ReadGltfFile(const std::string& path, GltfScene& scene, std::string& proble
   if (ReadWholeFile(path, contents, problem, kMaxFileBytes) != FileReadResult::kOk) return false;
   const std::string bytes(contents.data.get(), contents.size);
   contents = FileContents();
-  std::string folder = path.substr(0, path.find_last_of("/\\") == std::string::npos
-                                          ? 0
-                                          : path.find_last_of("/\\"));
+  std::string folder =
+      path.substr(0, path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\"));
   if (path.find_last_of("/\\") == std::string::npos) folder = ".";
   if (!ReadGltfBytes(bytes, format, folder, scene, problem)) {
     problem = path + ": " + problem;

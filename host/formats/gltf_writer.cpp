@@ -47,7 +47,12 @@ std::string CheckTransform(const Matrix3& tm) {
   return "";
 }
 
-bool IsIdentity(const Matrix3& tm) { return tm == Matrix3(); }
+// True when the transform only moves: it is then written as a translation alone.
+bool IsTranslation(const Matrix3& tm) {
+  Matrix3 axes = tm;
+  axes.NoTrans();
+  return axes == Matrix3();
+}
 
 // One buffer for everything, each piece starting at a multiple of four bytes.
 class BufferBuilder {
@@ -92,8 +97,8 @@ class BufferBuilder {
       minValues[c] = low;
       maxValues[c] = high;
     }
-    return AddAccessor(values.data(), values.size() * sizeof(float),
-                       TINYGLTF_COMPONENT_TYPE_FLOAT, type, count, target, minValues, maxValues);
+    return AddAccessor(values.data(), values.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                       type, count, target, minValues, maxValues);
   }
 
   int AddIndices(const std::vector<uint32_t>& indices) {
@@ -123,11 +128,11 @@ struct VertexCopy {
 
 // The glTF vertices of a mesh and the corners of its faces, faces in ascending material ID.
 struct SplitMesh {
-  std::vector<int> faceOrder;         // source faces, by material ID, then face index
-  std::vector<uint32_t> corners;      // glTF vertex of each corner, in faceOrder
-  std::vector<float> positions;       // x, y, z per glTF vertex
-  std::vector<float> colors;          // r, g, b per glTF vertex, when coloured
-  std::vector<float> textureCoords;   // u, v per glTF vertex, when textured
+  std::vector<int> faceOrder;        // source faces, by material ID, then face index
+  std::vector<uint32_t> corners;     // glTF vertex of each corner, in faceOrder
+  std::vector<float> positions;      // x, y, z per glTF vertex
+  std::vector<float> colors;         // r, g, b per glTF vertex, when coloured
+  std::vector<float> textureCoords;  // u, v per glTF vertex, when textured
 };
 
 // Empty when every corner names what the mesh has and every number used is finite.
@@ -161,9 +166,8 @@ std::string CheckMesh(const Mesh& mesh, bool textured, bool colored) {
 void SplitVertices(const Mesh& mesh, bool textured, bool colored, SplitMesh& split) {
   split.faceOrder.resize(mesh.numFaces);
   for (int f = 0; f < mesh.numFaces; f++) split.faceOrder[f] = f;
-  std::stable_sort(split.faceOrder.begin(), split.faceOrder.end(), [&](int a, int b) {
-    return mesh.getFaceMtlIndex(a) < mesh.getFaceMtlIndex(b);
-  });
+  std::stable_sort(split.faceOrder.begin(), split.faceOrder.end(),
+                   [&](int a, int b) { return mesh.getFaceMtlIndex(a) < mesh.getFaceMtlIndex(b); });
   // Copies in the order first met, chained per source vertex.
   std::vector<int> firstCopy(mesh.numVerts, -1), lastCopy(mesh.numVerts, -1);
   std::vector<VertexCopy> copies;
@@ -245,7 +249,11 @@ class ModelBuilder {
     node.name = source.name;
     problem = CheckTransform(source.transform);
     if (!problem.empty()) return false;
-    if (!IsIdentity(source.transform)) {
+    if (IsTranslation(source.transform)) {
+      const Point3 t = source.transform.GetTrans();
+      if (t != Point3(0.0f, 0.0f, 0.0f))
+        node.translation = {Written(t.x), Written(t.y), Written(t.z)};
+    } else {
       for (int row = 0; row < 4; row++) {
         Point3 p = source.transform.GetRow(row);
         node.matrix.insert(node.matrix.end(),
@@ -296,14 +304,13 @@ class ModelBuilder {
     SplitVertices(mesh, textured, colored, split);
     tinygltf::Primitive shared;
     shared.mode = TINYGLTF_MODE_TRIANGLES;
-    shared.attributes["POSITION"] = buffer.AddFloats(split.positions, 3, TINYGLTF_TYPE_VEC3,
-                                                     TINYGLTF_TARGET_ARRAY_BUFFER);
+    shared.attributes["POSITION"] =
+        buffer.AddFloats(split.positions, 3, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
     if (colored)
       shared.attributes["COLOR_0"] =
           buffer.AddFloats(split.colors, 3, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
     if (textured)
-      shared.attributes["TEXCOORD_0"] = buffer.AddFloats(split.textureCoords, 2,
-                                                         TINYGLTF_TYPE_VEC2,
+      shared.attributes["TEXCOORD_0"] = buffer.AddFloats(split.textureCoords, 2, TINYGLTF_TYPE_VEC2,
                                                          TINYGLTF_TARGET_ARRAY_BUFFER);
     tinygltf::Mesh gltfMesh;
     size_t start = 0;

@@ -8,6 +8,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
+#include "cli/scene/dummy_fields.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
 #include "fennock/dummy_helper_ids.h"
@@ -55,22 +56,6 @@ bool IsDummyHelper(const SceneFileNode& node) {
   return node.superclass == HELPER_CLASS_ID &&
          node.classId == Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB);
 }
-
-// The fields of a DummyHelper's chunks, as its Load reads them.
-struct DummyFieldChunk {
-  uint16_t id;
-  const char* name;
-  int words;  // 32-bit words
-  bool isFloat;
-};
-const DummyFieldChunk kDummyFieldChunks[] = {
-    {kDummyChunkShowBoundingObject, "showBoundingObject", 1, false},
-    {kDummyChunkShowAxisTripod, "showAxisTripod", 1, false},
-    {kDummyChunkEdgeLength, "edgeLength", 1, true},
-    {kDummyChunkAxisLength, "axisLength", 1, true},
-    {kDummyChunkObjectColor, "objectColor", 3, true},
-    {kDummyChunkObjectType, "objectType", 1, false},
-};
 
 // What a DummyHelper's Load makes of the chunk.
 std::string DummyField(const ObjectChunk& chunk) {
