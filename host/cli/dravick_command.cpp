@@ -50,7 +50,9 @@ bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::stri
     }
   }
   if (positional.size() != 2) {
-    problem = "usage: plughost dravick IN.obj|IN.gltf|IN.glb OUTDIR|OUT.gltf|OUT.glb [--keep] [--json FILE]";
+    problem =
+        "usage: plughost dravick IN.obj|IN.gltf|IN.glb OUTDIR|OUT.gltf|OUT.glb [--keep] [--json "
+        "FILE]";
     return false;
   }
   options.input = positional[0];

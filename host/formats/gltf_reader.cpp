@@ -26,6 +26,8 @@ Matrix3 YUpToZUp() {
 }
 
 const char* const kDataUriPrefix = "data:";
+// How tinygltf says that a buffer's data URI did not decode to its byteLength.
+const char* const kDataUriFailure = "Failed to decode 'uri'";
 
 // The file's folder for tinygltf, and why it refused a path it asked for.
 struct FolderAccess {
@@ -67,7 +69,10 @@ bool FileInFolderExists(const std::string& path, void* user) {
       const std::string uri = path.compare(0, access.folder.size() + 1, access.folder + "/") == 0
                                   ? path.substr(access.folder.size() + 1)
                                   : path;
-      access.refusal = "the URI " + Quote(uri) + " leaves the file's folder";
+      // tinygltf takes a data URI of a type it does not know for a file name.
+      access.refusal = uri.compare(0, strlen(kDataUriPrefix), kDataUriPrefix) == 0
+                           ? "a data URI that is not base64 of a buffer"
+                           : "the URI " + Quote(uri) + " leaves the file's folder";
     }
     return false;
   }
@@ -635,7 +640,12 @@ bool ReadGltfBytes(const std::string& bytes, GltfFormat format, const std::strin
                       : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
                                                    (unsigned int)bytes.size(), folder);
     if (!loaded || !error.empty()) {
-      problem = !access.refusal.empty() ? access.refusal : FirstLine(error);
+      if (!access.refusal.empty())
+        problem = access.refusal;
+      else if (error.find(kDataUriFailure) != std::string::npos)
+        problem = "a buffer's data URI is not sound base64 of its byteLength";
+      else
+        problem = FirstLine(error);
       return false;
     }
     for (size_t i = 0; i < model.buffers.size(); i++)

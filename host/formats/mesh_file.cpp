@@ -48,8 +48,8 @@ bool WriteMeshFile(const std::string& path, MeshFileKind kind, const std::string
   scene.nodes.push_back(node);
   scene.materialNames = options.materialNames;
   std::string bytes;
-  const GltfFormat format = kind == MeshFileKind::kGltfBinary ? GltfFormat::kBinary
-                                                              : GltfFormat::kText;
+  const GltfFormat format =
+      kind == MeshFileKind::kGltfBinary ? GltfFormat::kBinary : GltfFormat::kText;
   if (!WriteGltfBytes(scene, format, bytes, problem)) {
     problem = path + ": " + problem;
     return false;

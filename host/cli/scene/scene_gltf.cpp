@@ -35,8 +35,7 @@ bool DummyFieldsOf(Host& host, Object* helper, std::vector<GltfObjectField>& fie
   SceneChunkReader reader(bytes.data(), bytes.size());
   while (reader.OpenChunk() == SceneChunkResult::kOk) {
     for (const DummyFieldChunk& known : kDummyFieldChunks) {
-      if (known.id != reader.ChunkId() || reader.PayloadSize() < (size_t)known.words * 4)
-        continue;
+      if (known.id != reader.ChunkId() || reader.PayloadSize() < (size_t)known.words * 4) continue;
       GltfObjectField field;
       field.name = known.name;
       field.whole = !known.isFloat;
@@ -102,8 +101,8 @@ void AddTripod(std::vector<Point3>& lines, float length) {
   for (int axis = 0; axis < 3; axis++) {
     Point3 v(0.0f, 0.0f, 0.0f);
     v[axis] = length;
-    const Point3 side = (v.x != 0.0f || v.y != 0.0f) ? Point3(v.y, -v.x, v.z)
-                                                     : Point3(v.x, v.z, -v.y);
+    const Point3 side =
+        (v.x != 0.0f || v.y != 0.0f) ? Point3(v.y, -v.x, v.z) : Point3(v.x, v.z, -v.y);
     const Point3 d = side * kArrowHeadWidth;
     const Point3 headBase = v * kArrowHeadAt;
     AddLine(lines, Point3(0.0f, 0.0f, 0.0f), v);
@@ -121,13 +120,12 @@ bool DummyChunks(const GltfNode& node, SceneChunkWriter& chunks, std::vector<std
     for (const DummyFieldChunk& chunk : kDummyFieldChunks)
       if (field.name == chunk.name) known = &chunk;
     if (!known) {
-      notes.push_back("node \"" + node.name + "\": " + kDummyHelperClassName +
-                      " has no field \"" + field.name + "\"; skipped");
+      notes.push_back("node \"" + node.name + "\": " + kDummyHelperClassName + " has no field \"" +
+                      field.name + "\"; skipped");
       continue;
     }
     if (field.numbers.size() != (size_t)known->words) {
-      problem = "the field " + field.name + " needs " + std::to_string(known->words) +
-                " numbers";
+      problem = "the field " + field.name + " needs " + std::to_string(known->words) + " numbers";
       return false;
     }
     chunks.BeginChunk(known->id);
@@ -212,8 +210,8 @@ bool GltfOfScene(Host& host, GltfHelpers helpers, GltfScene& gltf,
         out.lines = DummyHelperLines(out.fields);
         const GltfObjectField* color = FindField(out.fields, "objectColor");
         if (color && color->numbers.size() == 3)
-          out.lineColor = Point3((float)color->numbers[0], (float)color->numbers[1],
-                                 (float)color->numbers[2]);
+          out.lineColor =
+              Point3((float)color->numbers[0], (float)color->numbers[1], (float)color->numbers[2]);
       }
     } else if (object && object->CanConvertToType(triObjectClassID)) {
       Object* mesh = object->ConvertToType(time, triObjectClassID);
@@ -237,8 +235,8 @@ bool AddGltfNodes(Host& host, const GltfScene& gltf, std::vector<HostNode*>& add
       }
       baseName = "Dummy";
     } else if (!node.objectClass.empty()) {
-      notes.push_back("node \"" + node.name + "\": the host knows no class \"" +
-                      node.objectClass + "\"; skipped");
+      notes.push_back("node \"" + node.name + "\": the host knows no class \"" + node.objectClass +
+                      "\"; skipped");
       continue;
     } else if (node.mesh) {
       object.reset(NewEditableMesh(*node.mesh));
