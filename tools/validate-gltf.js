@@ -22,11 +22,17 @@ try {
 }
 
 async function validate(file) {
-  const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(file)), {
-    uri: path.basename(file),
-    maxIssues: 100,
-    externalResourceFunction: (uri) => Promise.reject(new Error(`external resource ${uri}`)),
-  });
+  let report;
+  try {
+    report = await validator.validateBytes(new Uint8Array(fs.readFileSync(file)), {
+      uri: path.basename(file),
+      maxIssues: 100,
+      externalResourceFunction: (uri) => Promise.reject(new Error(`external resource ${uri}`)),
+    });
+  } catch (error) {
+    console.log(`${path.basename(file)}: not validated: ${error.message || error}`);
+    return false;
+  }
   const issues = report.issues;
   const bad = issues.messages.filter((m) => m.severity <= 1);
   for (const m of bad) {
