@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,9 +19,9 @@
 #include "scene/scene_objects.h"
 #include "temp_files.h"
 
+using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using nlohmann::json;
 
 namespace {
 // A mesh that glTF holds as it is (one texture and colour vertex per vertex, faces in ID order,

@@ -6,9 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,8 @@
 #include "mesh_builders.h"
 #include "temp_files.h"
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 namespace {
 // Four triangles of four material IDs, out of ID order, over five vertices:
@@ -31,9 +30,9 @@ namespace {
 // Vertex 1 has texture vertex 1 in faces 0 and 3 but texture vertex 4 in face 2, so it is split
 // in two; every other vertex keeps one texture and one colour vertex.
 Mesh SeamedMesh() {
-  Mesh mesh = MakeMesh({Point3(0, 0, 0), Point3(1, 0, 0), Point3(1, 1, 0), Point3(0, 1, 0),
-                        Point3(2, 0, 0)},
-                       {{0, 1, 2, 3}, {0, 2, 3, 0}, {1, 4, 2, 2}, {0, 1, 3, 1}});
+  Mesh mesh = MakeMesh(
+      {Point3(0, 0, 0), Point3(1, 0, 0), Point3(1, 1, 0), Point3(0, 1, 0), Point3(2, 0, 0)},
+      {{0, 1, 2, 3}, {0, 2, 3, 0}, {1, 4, 2, 2}, {0, 1, 3, 1}});
   mesh.setNumTVerts(5);
   const float uv[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.25f, 0.75f}};
   for (int t = 0; t < 5; t++) mesh.tVerts[t] = Point3(uv[t][0], uv[t][1], 0);
@@ -103,8 +102,7 @@ TEST(GltfFile, AMeshReadsBackSplitAtItsSeamsAndGroupedByMaterialId) {
         EXPECT_EQ(mesh.verts[v], source.verts[source.faces[s].v[corner]]);
         EXPECT_EQ(mesh.vertCol[mesh.vcFace[f].t[corner]],
                   source.vertCol[source.vcFace[s].t[corner]]);
-        EXPECT_EQ(mesh.tVerts[mesh.tvFace[f].t[corner]],
-                  source.tVerts[source.tvFace[s].t[corner]]);
+        EXPECT_EQ(mesh.tVerts[mesh.tvFace[f].t[corner]], source.tVerts[source.tvFace[s].t[corner]]);
       }
     }
     // Written again, the scene read gives the same bytes.
@@ -131,10 +129,10 @@ TEST(GltfFile, FieldsOfAnObjectAndItsTransformReadBackExactly) {
   GltfScene scene;
   GltfNode helper;
   helper.name = "Dummy01";
-  helper.transform = Matrix3(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 2.5f),
-                             Point3(1.5f, -2, 1e-7f));
+  helper.transform =
+      Matrix3(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 2.5f), Point3(1.5f, -2, 1e-7f));
   helper.objectClass = "DummyHelper";
-  helper.fields = {{"showBoundingObject", {0}, true},     {"showAxisTripod", {1}, true},
+  helper.fields = {{"showBoundingObject", {0}, true},      {"showAxisTripod", {1}, true},
                    {"edgeLength", {12.625}, false},        {"axisLength", {0.1f}, false},
                    {"objectColor", {1, 0.5, 0.25}, false}, {"objectType", {2}, true}};
   helper.lines = {Point3(0, 0, 0), Point3(20, 0, 0)};
@@ -173,8 +171,8 @@ TEST(GltfFile, TransformsAreWrittenExactlyOrRefused) {
   EXPECT_EQ(written["nodes"][1]["translation"], json::parse("[1.0, 0.0, 3.0]"))
       << "a move alone, and -0 as 0";
   EXPECT_FALSE(written["nodes"][1].contains("matrix"));
-  EXPECT_FALSE(json::parse(Written(SceneOf(mesh), GltfFormat::kText))["nodes"][1].contains(
-      "translation"));
+  EXPECT_FALSE(
+      json::parse(Written(SceneOf(mesh), GltfFormat::kText))["nodes"][1].contains("translation"));
 
   struct Row {
     Matrix3 tm;
@@ -184,8 +182,7 @@ TEST(GltfFile, TransformsAreWrittenExactlyOrRefused) {
   const Row rows[] = {
       {Matrix3(Point3(1, 0, 0), Point3(0.5f, 1, 0), Point3(0, 0, 1), Point3()), "shears"},
       {Matrix3(Point3(1, 0, 0), Point3(0, 0, 0), Point3(0, 0, 1), Point3()), "flattens"},
-      {Matrix3(Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1), Point3(inf, 0, 0)),
-       "not finite"},
+      {Matrix3(Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1), Point3(inf, 0, 0)), "not finite"},
   };
   for (const Row& row : rows) {
     std::string bytes, problem;
@@ -270,7 +267,8 @@ TEST(GltfFile, FilesWhoseIndicesAccessorsOrUrisAreNotSoundAreRefused) {
        "buffer view 1 runs past its buffer"},
       {"an index past the vertices", [](json& f) { f["accessors"][0]["count"] = 2; },
        "index 2 names a vertex past its 2"},
-      {"an accessor not in the file", [](json& f) { f["meshes"][0]["primitives"][0]["indices"] = 9; },
+      {"an accessor not in the file",
+       [](json& f) { f["meshes"][0]["primitives"][0]["indices"] = 9; },
        "indices accessor out of bounds"},
       {"a view not in the file", [](json& f) { f["accessors"][0]["bufferView"] = 7; },
        "accessor 0 has no buffer view in the file"},
@@ -294,8 +292,7 @@ TEST(GltfFile, FilesWhoseIndicesAccessorsOrUrisAreNotSoundAreRefused) {
                  "values": {"bufferView": 0}})");
        },
        "accessor 0 is sparse"},
-      {"a URI up out of the folder",
-       [](json& f) { f["buffers"][0]["uri"] = "../inside.bin"; },
+      {"a URI up out of the folder", [](json& f) { f["buffers"][0]["uri"] = "../inside.bin"; },
        "the URI \"../inside.bin\" leaves the file's folder"},
       {"a URI up out of the folder, escaped",
        [](json& f) { f["buffers"][0]["uri"] = "%2e%2e/inside.bin"; }, "leaves the file's folder"},
@@ -317,8 +314,7 @@ TEST(GltfFile, FilesWhoseIndicesAccessorsOrUrisAreNotSoundAreRefused) {
        },
        "data URI"},
       {"a data URI that is not base64",
-       [](json& f) { f["buffers"][0]["uri"] = "data:application/octet-stream,AAAA"; },
-       "data URI"},
+       [](json& f) { f["buffers"][0]["uri"] = "data:application/octet-stream,AAAA"; }, "data URI"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
