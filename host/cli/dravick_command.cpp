@@ -115,7 +115,7 @@ int StageGltfOutput(const DravickOptions& options, const std::vector<HostNode*>&
   scene.materialNames = materialNames;
   for (HostNode* piece : pieces) {
     GltfNode node;
-    node.name = ValidUtf8(piece->GetName());
+    node.name = piece->GetName();
     node.transform = piece->GetObjectTM(0, nullptr);
     node.mesh = &MeshOf(piece);
     scene.nodes.push_back(node);

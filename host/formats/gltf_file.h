@@ -17,7 +17,8 @@
 // where it has texture faces, and every accessor with its min and max. Material i is named
 // after the file's materialNames[i], else "ID i+1". The fields of a node's object go into the
 // node's extras as {"class": NAME, FIELD: number or [numbers], ...}; a node with line segments
-// also gets a LINES mesh of them in one colour.
+// also gets a LINES mesh of them in one colour. Names are written as UTF-8, a byte that is not
+// part of a UTF-8 sequence as U+FFFD.
 //
 // Reading. Every node of the default scene (or of the first, or every root node when there is
 // none) is walked with its parents' transforms; nodes come out in that order, with transforms in

@@ -1,5 +1,7 @@
 // The glTF writer of gltf_file.h: the host's nodes and meshes to a tinygltf model, and the model to
 // the bytes of a .gltf or .glb file.
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,6 +27,17 @@ const float kSquareTolerance = 1e-5f;
 // A transform's number as written: -0 as 0, since the reader's change of axes gives back 0 for
 // it, and the written text should not depend on which of the two the host held.
 double Written(float value) { return (double)(value + 0.0f); }
+
+// The text as valid UTF-8, which JSON must be: the system's conversion puts U+FFFD in place of
+// every byte that is not part of a UTF-8 sequence (a name in a file's own code page).
+std::string Utf8(const std::string& text) {
+  if (text.empty()) return text;
+  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
+  if (count <= 0) return std::string();
+  std::wstring wide((size_t)count, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), &wide[0], count);
+  return Utf8Text(wide);
+}
 
 bool IsFinite(const Point3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -246,7 +259,7 @@ class ModelBuilder {
  private:
   bool AddNode(const GltfNode& source, std::string& problem) {
     tinygltf::Node node;
-    node.name = source.name;
+    node.name = Utf8(source.name);
     problem = CheckTransform(source.transform);
     if (!problem.empty()) return false;
     if (IsTranslation(source.transform)) {
@@ -274,12 +287,12 @@ class ModelBuilder {
 
   static tinygltf::Value ObjectExtras(const GltfNode& source) {
     tinygltf::Value::Object extras;
-    extras["class"] = tinygltf::Value(source.objectClass);
+    extras["class"] = tinygltf::Value(Utf8(source.objectClass));
     for (const GltfObjectField& field : source.fields) {
       tinygltf::Value::Array numbers;
       for (double number : field.numbers)
         numbers.push_back(field.whole ? tinygltf::Value((int)number) : tinygltf::Value(number));
-      extras[field.name] = numbers.size() == 1 ? numbers[0] : tinygltf::Value(numbers);
+      extras[Utf8(field.name)] = numbers.size() == 1 ? numbers[0] : tinygltf::Value(numbers);
     }
     return tinygltf::Value(extras);
   }
@@ -349,7 +362,7 @@ class ModelBuilder {
     primitive.attributes["COLOR_0"] =
         buffer.AddFloats(colors, 3, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
     tinygltf::Mesh mesh;
-    mesh.name = source.name;
+    mesh.name = Utf8(source.name);
     mesh.primitives.push_back(primitive);
     model.meshes.push_back(mesh);
     return (int)model.meshes.size() - 1;
@@ -359,7 +372,7 @@ class ModelBuilder {
     for (int id = 0; id < materialCount; id++) {
       tinygltf::Material material;
       material.name = (size_t)id < scene.materialNames.size() && !scene.materialNames[id].empty()
-                          ? scene.materialNames[id]
+                          ? Utf8(scene.materialNames[id])
                           : "ID " + std::to_string(id + 1);
       model.materials.push_back(material);
     }

@@ -8,11 +8,11 @@
 
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
-#include "cli/scene/dummy_fields.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
 #include "fennock/dummy_helper_ids.h"
 #include "files/files.h"
+#include "scene/dummy_fields.h"
 #include "scene/scene_file_chunks.h"
 #include "scene/scene_objects.h"
 #include "scene/transforms.h"

@@ -7,9 +7,9 @@
 
 #include "cli/command_rules.h"
 #include "cli/scene/scene_commands.h"
-#include "cli/scene/scene_gltf.h"
 #include "cli/scene/scene_support.h"
 #include "formats/gltf_file.h"
+#include "scene/scene_gltf.h"
 
 namespace {
 const char* const kExport = "export";
@@ -58,7 +58,8 @@ int RunSceneExport(const Arguments& arguments) {
   if (opened != 0) return opened;
   GltfScene gltf;
   std::vector<OwnedObject> converted;
-  if (!GltfOfScene(host, helpers, gltf, converted, problem))
+  SceneObjectClasses classes(host.plugins);
+  if (!GltfOfScene(host.scene, classes, helpers, gltf, converted, problem))
     return SceneFailure(kExport, kExitFailed, problem);
   GltfFormat format;
   GltfFormatOfPath(outputPath, format);
@@ -81,7 +82,8 @@ int RunSceneImportGltf(const std::string& scenePath, const std::string& gltfPath
   if (opened != 0) return opened;
   std::vector<HostNode*> added;
   std::vector<std::string> notes = gltf.notes;
-  if (!AddGltfNodes(host, gltf, added, notes, problem))
+  SceneObjectClasses classes(host.plugins);
+  if (!AddGltfNodes(host.scene, classes, gltf, added, notes, problem))
     return SceneFailure(kImport, kExitFailed, gltfPath + ": " + problem);
   for (const std::string& note : notes)
     fprintf(stderr, "plughost: scene import: %s: %s\n", gltfPath.c_str(), note.c_str());

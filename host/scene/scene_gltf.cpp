@@ -1,14 +1,11 @@
-#include "cli/scene/scene_gltf.h"
+#include "scene/scene_gltf.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "cli/cli_support.h"
-#include "cli/scene/dummy_fields.h"
-#include "cli/scene/scene_support.h"
 #include "scene/chunk_io.h"
-#include "scene/scene_object_classes.h"
+#include "scene/dummy_fields.h"
 #include "scene/scene_objects.h"
 
 namespace {
@@ -26,9 +23,8 @@ bool IsDummyHelper(Object* object) {
 }
 
 // The fields the helper's Save writes, decoded by the table of dummy_fields.h.
-bool DummyFieldsOf(Host& host, Object* helper, std::vector<GltfObjectField>& fields,
-                   std::string& problem) {
-  SceneObjectClasses classes(host.plugins);
+bool DummyFieldsOf(const SceneObjectClasses& classes, Object* helper,
+                   std::vector<GltfObjectField>& fields, std::string& problem) {
   SceneChunkWriter writer;
   if (classes.Save(helper, writer, problem) != SceneObjectResult::kOk) return false;
   const std::vector<uint8_t>& bytes = writer.Bytes();
@@ -152,19 +148,16 @@ bool DummyChunks(const GltfNode& node, SceneChunkWriter& chunks, std::vector<std
   return true;
 }
 
-bool MakeDummyHelper(Host& host, const GltfNode& node, OwnedObject& helper,
+bool MakeDummyHelper(const SceneObjectClasses& classes, const GltfNode& node, OwnedObject& helper,
                      std::vector<std::string>& notes, std::string& problem) {
-  ClassDesc* desc = FindClassDesc(host, HELPER_CLASS_ID, kDummyHelperClassId);
-  if (!desc) {
-    problem = PluginNotLoaded(host.plugins, "fennock.dlo") + "; it provides DummyHelper";
-    return false;
-  }
   SceneChunkWriter chunks;
   if (!DummyChunks(node, chunks, notes, problem)) return false;
-  helper.reset(static_cast<Object*>(desc->Create(TRUE)));
-  if (!helper) {
-    problem = "the DummyHelper class made no object";
-    return false;
+  switch (classes.Create(HELPER_CLASS_ID, kDummyHelperClassId, helper)) {
+    case SceneObjectResult::kOk: break;
+    case SceneObjectResult::kUnknownClass:
+      problem = "no loaded plug-in provides DummyHelper (fennock.dlo)";
+      return false;
+    default: problem = "the DummyHelper class made no object"; return false;
   }
   const std::vector<uint8_t>& bytes = chunks.Bytes();
   SceneChunkReader reader(bytes.data(), bytes.size());
@@ -192,17 +185,17 @@ std::vector<Point3> DummyHelperLines(const std::vector<GltfObjectField>& fields)
   return lines;
 }
 
-bool GltfOfScene(Host& host, GltfHelpers helpers, GltfScene& gltf,
-                 std::vector<OwnedObject>& converted, std::string& problem) {
-  const TimeValue time = host.scene.time;
-  for (HostNode* node : host.scene.Nodes()) {
+bool GltfOfScene(Scene& scene, const SceneObjectClasses& classes, GltfHelpers helpers,
+                 GltfScene& gltf, std::vector<OwnedObject>& converted, std::string& problem) {
+  const TimeValue time = scene.time;
+  for (HostNode* node : scene.Nodes()) {
     GltfNode out;
-    out.name = ValidUtf8(node->GetName());
+    out.name = node->GetName();
     out.transform = node->GetObjectTM(time, nullptr);
     Object* object = node->GetObjectRef();
     if (object && IsDummyHelper(object)) {
       out.objectClass = kDummyHelperClassName;
-      if (!DummyFieldsOf(host, object, out.fields, problem)) {
+      if (!DummyFieldsOf(classes, object, out.fields, problem)) {
         problem = "node \"" + out.name + "\": " + problem;
         return false;
       }
@@ -223,13 +216,14 @@ bool GltfOfScene(Host& host, GltfHelpers helpers, GltfScene& gltf,
   return true;
 }
 
-bool AddGltfNodes(Host& host, const GltfScene& gltf, std::vector<HostNode*>& added,
-                  std::vector<std::string>& notes, std::string& problem) {
+bool AddGltfNodes(Scene& scene, const SceneObjectClasses& classes, const GltfScene& gltf,
+                  std::vector<HostNode*>& added, std::vector<std::string>& notes,
+                  std::string& problem) {
   for (const GltfNode& node : gltf.nodes) {
     OwnedObject object;
     std::string baseName = "Mesh";
     if (node.objectClass == kDummyHelperClassName) {
-      if (!MakeDummyHelper(host, node, object, notes, problem)) {
+      if (!MakeDummyHelper(classes, node, object, notes, problem)) {
         problem = "node \"" + node.name + "\": " + problem;
         return false;
       }
@@ -247,8 +241,8 @@ bool AddGltfNodes(Host& host, const GltfScene& gltf, std::vector<HostNode*>& add
     } else {
       continue;
     }
-    const std::string name = node.name.empty() ? host.scene.NewNodeName(baseName) : node.name;
-    HostNode* made = host.scene.AddNode(object.release(), name);
+    const std::string name = node.name.empty() ? scene.NewNodeName(baseName) : node.name;
+    HostNode* made = scene.AddNode(object.release(), name);
     made->PlaceNodeTM(node.transform);
     added.push_back(made);
   }
