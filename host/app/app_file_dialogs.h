@@ -5,7 +5,8 @@
 
 #include <string>
 
-enum class AppFileKind { kScene, kObj, kPng };
+// kMesh: what the import takes, OBJ or glTF.
+enum class AppFileKind { kScene, kObj, kMesh, kGltf, kPng };
 
 // Asks for an existing file; false when the user cancelled.
 bool AskFileToOpen(HWND owner, AppFileKind kind, const char* title, std::string& path);

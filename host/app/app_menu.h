@@ -11,6 +11,7 @@ enum AppCommand {
   kCommandFileSaveAs,
   kCommandFileImportObj,
   kCommandFileExportObj,
+  kCommandFileExportGltf,
   kCommandFileExit,
   kCommandEditSelectAll,
   kCommandEditSelectNone,

@@ -56,6 +56,7 @@ class HostApplication {
   bool SaveScene(const std::string& path);
   bool ImportObj(const std::string& path);
   bool ExportObj(const std::string& path);
+  bool ExportGltf(const std::string& path);
 
  private:
   static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +75,7 @@ class HostApplication {
   void AskAndOpenScene();
   void AskAndImportObj();
   void AskAndExportObj();
+  void AskAndExportGltf();
   void DeleteSelection();
   void FreezeSelection();
   void UnfreezeAll();

@@ -1,5 +1,7 @@
 #include "gltf_exports.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "files/file_names.h"
@@ -8,12 +10,14 @@
 
 std::string GltfExportFolder() {
   static bool emptied = false;
-  const std::string folder = ExecutableFolder() + "\\gltf-exports";
+  wchar_t program[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  const std::string folder = ExecutableFolder() + "\\gltf-exports\\" + FileStem(Utf8Text(program));
   if (!emptied) {
     RemoveFolderTree(folder);
-    bool made = false;
+    std::vector<std::string> made;
     std::string problem;
-    EXPECT_TRUE(MakeFolder(folder, made, problem)) << problem;
+    EXPECT_TRUE(MakeFolders(folder, made, problem)) << problem;
     emptied = true;
   }
   return folder;
