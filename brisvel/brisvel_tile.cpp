@@ -1,49 +1,60 @@
-#include "brisvel_tile.h"
+// The operation behind the panel's eighteen tile buttons: finds the host's windows afresh on every
+// press and moves the Listener or the Editor onto the button's tile of the view panel.
+#include <windows.h>
 
-#include <climits>
+#include <cstring>
 
-#include "resource.h"
+#include "brisvel_tiles.h"
+#include "brisvel_utility.h"
 
-const BrisvelTile kBrisvelTiles[kBrisvelTileCount] = {
-    // Listener button, Editor button, right half, bottom half, half width, half height
-    {IDC_LISTENER_TLEFT, IDC_EDITOR_TLEFT, false, false, true, true},
-    {IDC_LISTENER_TOP, IDC_EDITOR_TOP, false, false, false, true},
-    {IDC_LISTENER_TRIGHT, IDC_EDITOR_TRIGHT, true, false, true, true},
-    {IDC_LISTENER_LEFT, IDC_EDITOR_LEFT, false, false, true, false},
-    {IDC_LISTENER_MAX, IDC_EDITOR_MAX, false, false, false, false},
-    {IDC_LISTENER_RIGHT, IDC_EDITOR_RIGHT, true, false, true, false},
-    {IDC_LISTENER_BLEFT, IDC_EDITOR_BLEFT, false, true, true, true},
-    {IDC_LISTENER_BOTTOM, IDC_EDITOR_BOTTOM, false, true, false, true},
-    {IDC_LISTENER_BRIGHT, IDC_EDITOR_BRIGHT, true, true, true, true},
-};
+namespace {
+const char kMainWindowClass[] = "3DSMAX";
+const char kViewPanelClass[] = "ViewPanel";
+const char kListenerClass[] = "#32770";
+const char kListenerTitle[] = "MAXScript Listener";
+const char kEditorTitleMark[] = "- MAXScript";
 
-const BrisvelTile* BrisvelTileOfButton(int buttonId, BrisvelScriptWindow& window) {
-  for (const BrisvelTile& tile : kBrisvelTiles) {
-    if (buttonId == tile.listenerButton) {
-      window = BrisvelScriptWindow::kListener;
-      return &tile;
-    }
-    if (buttonId == tile.editorButton) {
-      window = BrisvelScriptWindow::kEditor;
-      return &tile;
-    }
-  }
-  return nullptr;
+// GetWindowTextA copies at most count - 1 characters and a NUL, so Editor titles are compared on
+// their first 253 characters.
+const int kTitleBufferSize = 256;
+const int kTitleCharsRequested = 254;
+
+// The Editor that the last search found; each press clears it before it searches, so that a
+// window found by an earlier press is never moved once it has closed or been renamed.
+HWND editorWindow = nullptr;
+
+// EnumWindows callback (its LPARAM is not read): the first top-level window whose title holds
+// "- MAXScript", case-sensitively, becomes the Editor and ends the enumeration.
+BOOL CALLBACK FindEditorWindow(HWND window, LPARAM) {
+  char title[kTitleBufferSize] = "";
+  GetWindowTextA(window, title, kTitleCharsRequested);
+  if (!strstr(title, kEditorTitleMark)) return TRUE;
+  editorWindow = window;
+  return FALSE;
 }
+}  // namespace
 
-BrisvelTileResult BrisvelTilePlace(const BrisvelTile& tile, const BrisvelRect& reference,
-                                   BrisvelPlacement& placement) {
-  // W and H are formed in 64 bits: right - left of two ints need not fit in one. The halves and
-  // the coordinates derived from them always lie between the rectangle's edges.
-  long long width = (long long)reference.right - reference.left;
-  long long height = (long long)reference.bottom - reference.top;
-  if (width > INT_MAX || width < INT_MIN || height > INT_MAX || height < INT_MIN)
-    return BrisvelTileResult::kReferenceTooLarge;
-  long long halfWidth = width / 2;  // truncates toward zero
-  long long halfHeight = height / 2;
-  placement.x = (int)(reference.left + (tile.rightHalf ? halfWidth : 0));
-  placement.y = (int)(reference.top + (tile.bottomHalf ? halfHeight : 0));
-  placement.width = (int)(tile.halfWidth ? halfWidth : width);
-  placement.height = (int)(tile.halfHeight ? halfHeight : height);
-  return BrisvelTileResult::kOk;
+void BrisvelUtility::MoveToTile(int buttonId) {
+  HWND mainWindow = FindWindowA(kMainWindowClass, nullptr);
+  HWND listener = FindWindowA(kListenerClass, kListenerTitle);
+  // With no main window FindWindowExA would search the top-level windows instead: ask only a
+  // main window for its view panel.
+  HWND viewPanel =
+      mainWindow ? FindWindowExA(mainWindow, nullptr, kViewPanelClass, nullptr) : nullptr;
+  editorWindow = nullptr;
+  EnumWindows(FindEditorWindow, 0);
+
+  BrisvelScriptWindow target;
+  const BrisvelTile* tile = BrisvelTileOfButton(buttonId, target);
+  if (!tile) return;
+  // Without the main window, its view panel or the panel's rectangle the tiles are undefined:
+  // the press then moves nothing.
+  RECT panel;
+  if (!viewPanel || !GetWindowRect(viewPanel, &panel)) return;
+  BrisvelPlacement placement;
+  BrisvelRect reference = {panel.left, panel.top, panel.right, panel.bottom};
+  if (BrisvelTilePlace(*tile, reference, placement) != BrisvelTileResult::kOk) return;
+  HWND window = target == BrisvelScriptWindow::kListener ? listener : editorWindow;
+  if (!window) return;  // that script window is not open
+  MoveWindow(window, placement.x, placement.y, placement.width, placement.height, TRUE);
 }

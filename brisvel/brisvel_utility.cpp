@@ -1,6 +1,6 @@
 #include "brisvel_utility.h"
 
-#include "brisvel_tile.h"
+#include "brisvel_tiles.h"
 #include "resource.h"
 
 BrisvelUtility brisvelUtility;
@@ -15,7 +15,7 @@ bool IsTileButton(int id) {
 }
 }  // namespace
 
-BrisvelUtility::BrisvelUtility() : UtilityPanel(0) {}  // no version label
+BrisvelUtility::BrisvelUtility() : UtilityPlugin(0) {}  // no version label
 
 INT_PTR BrisvelUtility::PageMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

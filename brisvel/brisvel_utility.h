@@ -1,9 +1,9 @@
 // brisvel's utility: a panel of eighteen buttons that place the host's script windows.
 #pragma once
 
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
-class BrisvelUtility : public UtilityPanel {
+class BrisvelUtility : public UtilityPlugin {
  public:
   BrisvelUtility();
 
@@ -11,7 +11,7 @@ class BrisvelUtility : public UtilityPanel {
   // of the host's view panel. Every press looks up the host's main window, its view panel, the
   // Listener and the Editor afresh; it moves nothing when the window to move is not open, or
   // when there is no main window, no view panel or no rectangle of it. Defined in
-  // brisvel_tile_command.cpp.
+  // brisvel_tile.cpp.
   void MoveToTile(int buttonId);
 
  protected:

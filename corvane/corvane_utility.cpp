@@ -31,7 +31,7 @@ MtlID SpinnerId(HWND dialog, int spinnerId) {
 }
 }  // namespace
 
-CorvaneUtility::CorvaneUtility() : UtilityPanel(IDC_VERSION_LABEL) {}
+CorvaneUtility::CorvaneUtility() : UtilityPlugin(IDC_VERSION_LABEL) {}
 
 void CorvaneUtility::SetUpSpinners(HWND dialog) {
   SetUpSpinner(dialog, IDC_LOWER_ID_SPINNER, IDC_LOWER_ID_EDIT, lowerId);

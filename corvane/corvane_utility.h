@@ -1,12 +1,12 @@
-// corvane's utility: the ID-range panel and the command that selects border vertices over the
+// corvane's utility: the ID-range panel and the operation that selects border vertices over the
 // selection.
 #pragma once
 
 #include "hostsdk/inode.h"
 #include "hostsdk/mesh.h"
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
-class CorvaneUtility : public UtilityPanel {
+class CorvaneUtility : public UtilityPlugin {
  public:
   CorvaneUtility();
 

@@ -10,7 +10,7 @@ static_assert(IDD_DRAVICK_PANEL == kRollupDialogId, "the frame opens the page by
 static_assert(IDS_ROLLUP_TITLE == kRollupTitleStringId, "the frame titles the page with it");
 static_assert(IDS_VERSION_LABEL == kVersionLabelStringId, "the frame labels the page with it");
 
-DravickUtility::DravickUtility() : UtilityPanel(IDC_VERSION_LABEL) {}
+DravickUtility::DravickUtility() : UtilityPlugin(IDC_VERSION_LABEL) {}
 
 void DravickUtility::RunOnSelection() {
   hostInterface->SuspendAnimate();

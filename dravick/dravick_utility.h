@@ -1,11 +1,11 @@
-// dravick's utility: the panel whose command splits every selected node by material ID and then
+// dravick's utility: the panel whose operation splits every selected node by material ID and then
 // deletes the split sources unless the user keeps them.
 #pragma once
 
 #include "hostsdk/inode.h"
 #include "hostsdk/object.h"
 #include "hostsdk/table.h"
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
 // What one node's split came to.
 enum class DravickSplitResult {
@@ -17,7 +17,7 @@ enum class DravickSplitResult {
   kFacesLeftOut,      // some faces are in no piece (IDs beyond the set, pieces not made)
 };
 
-class DravickUtility : public UtilityPanel {
+class DravickUtility : public UtilityPlugin {
  public:
   DravickUtility();
 
@@ -47,7 +47,7 @@ class DravickUtility : public UtilityPanel {
  private:
   void DeleteSplitSources();
 
-  // Nodes of this command whose every face went into a piece: only these may be deleted.
+  // Nodes of this split whose every face went into a piece: only these may be deleted.
   Tab<INode*> splitSources;
 };
 

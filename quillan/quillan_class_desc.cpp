@@ -14,7 +14,7 @@ class QuillanClassDesc : public ClassDesc {
   void* Create(BOOL) override {
     return static_cast<ImageFilter*>(new (std::nothrow) QuillanFilter);
   }
-  const char* ClassName() override { return LoadModuleString(IDS_DESCRIPTION); }
+  const char* ClassName() override { return LoadModuleString(IDS_CLASS_NAME); }
   SClass_ID SuperClassID() override { return FLT_CLASS_ID; }
   Class_ID ClassID() override { return kQuillanClassId; }
   const char* Category() override { return LoadModuleString(IDS_CATEGORY); }

@@ -33,7 +33,8 @@ QuillanFilter::QuillanFilter()
 
 QuillanFilter::~QuillanFilter() {}
 
-const char* QuillanFilter::Description() { return LoadModuleString(IDS_DESCRIPTION); }
+// The filter describes itself by its class name.
+const char* QuillanFilter::Description() { return LoadModuleString(IDS_CLASS_NAME); }
 const char* QuillanFilter::AuthorName() { return "Vornak"; }
 const char* QuillanFilter::CopyrightMessage() { return "Copyright (c) 1999 Vornak"; }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 // String table
-#define IDS_DESCRIPTION 1
+#define IDS_CLASS_NAME 1
 #define IDS_CATEGORY 2
 
 // Bitmaps

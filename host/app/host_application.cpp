@@ -7,11 +7,8 @@
 #include "files/file_names.h"
 #include "viewport/viewport_navigation.h"
 
-const char kAppTitleSuffix[] = " - Stand-in Host";
-
 namespace {
 const char kApplicationProperty[] = "HostApplication";
-const char kMessageCaption[] = "Stand-in Host";
 const char kReadyPrompt[] =
     "Click or drag to select (Ctrl: crossing); wheel zooms, middle button pans";
 // The application's window on a screen that has room for it; the host's own size otherwise.
@@ -34,7 +31,7 @@ HostNode* SelectedEditableMesh(Scene& scene) {
 }
 }  // namespace
 
-std::string AppWindowTitle(const std::string& sceneTitle) { return sceneTitle + kAppTitleSuffix; }
+std::string AppWindowTitle(const std::string& sceneTitle) { return sceneTitle + " - " + kHostName; }
 
 HostApplication::HostApplication(Host& runningHost)
     : host(runningHost),
@@ -198,8 +195,8 @@ void HostApplication::UpdateTitle() {
 bool HostApplication::ConfirmDiscard() {
   if (!document.IsModified()) return true;
   std::string question = "Save changes to " + document.Title() + "?";
-  switch (MessageBoxA(MainWindow(), question.c_str(), kMessageCaption,
-                      MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (
+      MessageBoxA(MainWindow(), question.c_str(), kHostName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return Save();
     case IDNO: return true;
     default: return false;
@@ -355,13 +352,14 @@ void HostApplication::OpenEditor() {
 
 void HostApplication::ShowAbout() {
   std::string text =
-      "Stand-in Host\n\nThe Vornak plug-ins in a stand-in for their 3D host (release 3).\n\n"
-      "Loaded:";
+      std::string(kHostName) +
+      "\n\nThe Vornak plug-ins in a stand-in for their 3D host (release 3).\n\nLoaded:";
   for (const LoadedPlugin& plugin : host.plugins.Loaded()) text += "\n  " + plugin.fileName;
   if (host.plugins.Loaded().empty()) text += " none";
   for (const RefusedPlugin& refused : host.plugins.Refused())
     text += "\nNot loaded: " + refused.fileName + " (" + refused.problem + ")";
-  MessageBoxA(MainWindow(), text.c_str(), "About Stand-in Host", MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(MainWindow(), text.c_str(), ("About " + std::string(kHostName)).c_str(),
+              MB_OK | MB_ICONINFORMATION);
 }
 
 void HostApplication::ReleaseSceneEditing() {
@@ -386,5 +384,5 @@ void HostApplication::SelectionChanged() {
 
 void HostApplication::ShowProblem(const std::string& problem) {
   status.SetPrompt(problem);
-  MessageBoxA(MainWindow(), problem.c_str(), kMessageCaption, MB_OK | MB_ICONWARNING);
+  MessageBoxA(MainWindow(), problem.c_str(), kHostName, MB_OK | MB_ICONWARNING);
 }

@@ -23,7 +23,6 @@
 
 // The main window's title for a scene: "NAME - Stand-in Host".
 std::string AppWindowTitle(const std::string& sceneTitle);
-extern const char kAppTitleSuffix[];  // " - Stand-in Host"
 
 class HostApplication {
  public:

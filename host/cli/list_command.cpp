@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "files/file_names.h"
 #include "host.h"
+#include "loader/plugin_library_check.h"
 
 namespace {
 // A text from a library as list prints it, whole and on one line: a backslash, a double quote,
@@ -29,12 +30,6 @@ std::string Escaped(const std::string& text) {
 
 std::string QuotedOrNone(const char* text) {
   return "\"" + (text ? Escaped(text) : std::string("(none)")) + "\"";
-}
-
-std::string Hex(ULONG value, int digits) {
-  char text[16];
-  snprintf(text, sizeof(text), "0x%0*lX", digits, value);
-  return text;
 }
 
 // Why a folder cannot be listed, or "" when it can.
@@ -61,8 +56,9 @@ std::string DescribePlugin(const LoadedPlugin& plugin) {
   Class_ID id = desc->ClassID();
   return Escaped(plugin.fileName) + "  kind=" + PluginKindName(plugin.kind) +
          "  description=" + description + "  class=" + className + "  category=" + category +
-         "  superclass=" + Hex(desc->SuperClassID(), 4) + "  classid=" + Hex(id.PartA(), 8) + "," +
-         Hex(id.PartB(), 8) + "  version=" + Hex(plugin.LibVersion(), 8);
+         "  superclass=" + PluginNumberText(desc->SuperClassID(), 4) +
+         "  classid=" + PluginNumberText(id.PartA(), 8) + "," + PluginNumberText(id.PartB(), 8) +
+         "  version=" + PluginNumberText(plugin.LibVersion(), 8);
 }
 
 std::string DescribeRefusal(const RefusedPlugin& refused) {
@@ -88,9 +84,9 @@ int RunListCommand(const Arguments& arguments) {
     printf("%s\n", DescribePlugin(plugin).c_str());
   for (const RefusedPlugin& refused : host.plugins.Refused())
     printf("%s\n", DescribeRefusal(refused).c_str());
-  if (allLoaded) return 0;
+  if (allLoaded) return kExitDone;
   fprintf(stderr, "plughost: list: %u of %u libraries refused\n",
           (unsigned)host.plugins.Refused().size(),
           (unsigned)(host.plugins.Refused().size() + host.plugins.Loaded().size()));
-  return 1;
+  return kExitFailed;
 }

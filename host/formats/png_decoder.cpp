@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/png_format.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -24,7 +26,6 @@
 namespace {
 static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide, "stb_image takes the sides the walk allows");
 
-const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 const uint32_t kMaxChunkLength = 0x7FFFFFFF;  // PNG's own limit on a chunk and on a side
 // Deflate makes at most 1032 bytes of one (a 258-byte match in two bits); the slack covers a
 // stream's header and its end.
@@ -110,9 +111,9 @@ PngReadResult ReadHeader(const unsigned char* data, PngLayout& layout, PngReadFa
 // Checks every chunk against the bytes, reads the header, and finds the image data.
 PngReadResult WalkChunks(const unsigned char* bytes, size_t size, PngLayout& layout,
                          PngReadFailure& failure) {
-  if (size < sizeof(kSignature) || memcmp(bytes, kSignature, sizeof(kSignature)) != 0)
+  if (size < sizeof(kPngSignature) || memcmp(bytes, kPngSignature, sizeof(kPngSignature)) != 0)
     return PngReadResult::kNotPng;
-  size_t at = sizeof(kSignature);
+  size_t at = sizeof(kPngSignature);
   bool first = true;
   for (;;) {
     if (size - at < 8) return PngReadResult::kTruncated;

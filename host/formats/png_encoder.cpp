@@ -7,8 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include "formats/png_format.h"
+
 namespace {
-const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 const int kDeflateLevel = 1;
 const int kDeflateStrategy = Z_RLE;
 const int kDeflateWindowBits = 15;
@@ -167,7 +168,7 @@ bool Encode(int width, int height, int bitDepth, int colorType, size_t pixelByte
     header[8] = (uint8_t)bitDepth;
     header[9] = (uint8_t)colorType;
     header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
-    png.assign(kSignature, kSignature + sizeof(kSignature));
+    png.assign(kPngSignature, kPngSignature + sizeof(kPngSignature));
     PutChunk(png, "IHDR", header, sizeof(header));
     PutChunk(png, "IDAT", compressed.data(), compressed.size());
     PutChunk(png, "IEND", nullptr, 0);

@@ -13,12 +13,6 @@ Function ExportAs(FARPROC address) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }
 
-std::string Hex(ULONG value) {
-  char text[16];
-  snprintf(text, sizeof(text), "0x%08lX", value);
-  return text;
-}
-
 void Enter(PluginStepObserver* observer, PluginStep step) {
   if (observer) observer->Enter(step);
 }
@@ -36,6 +30,12 @@ std::string SystemMessage(DWORD error) {
   return problem;
 }
 }  // namespace
+
+std::string PluginNumberText(ULONG value, int digits) {
+  char text[16];
+  snprintf(text, sizeof(text), "0x%0*lX", digits, value);
+  return text;
+}
 
 bool KindOfFile(const std::string& fileName, PluginKind& kind) {
   size_t dot = fileName.find_last_of('.');
@@ -73,15 +73,17 @@ std::string CheckLibrary(LoadedPlugin& plugin, PluginStepObserver* observer) {
   Enter(observer, PluginStep::kLibVersion);
   ULONG version = plugin.LibVersion();
   if (version != HOST_SDK_VERSION)
-    return "version " + Hex(version) + ", expected " + Hex(HOST_SDK_VERSION);
+    return "version " + PluginNumberText(version) + ", expected " +
+           PluginNumberText(HOST_SDK_VERSION);
   Enter(observer, PluginStep::kLibClassDesc);
   plugin.classDesc = plugin.LibClassDesc(0);
   if (!plugin.classDesc) return "LibClassDesc(0) returned no class descriptor";
   Enter(observer, PluginStep::kSuperClassID);
   SClass_ID superclass = plugin.classDesc->SuperClassID();
   if (superclass != PluginKindSuperclass(plugin.kind))
-    return "class superclass " + Hex(superclass) + " is not a " + PluginKindName(plugin.kind) +
-           " (" + Hex(PluginKindSuperclass(plugin.kind)) + ")";
+    return "class superclass " + PluginNumberText(superclass) + " is not a " +
+           PluginKindName(plugin.kind) + " (" +
+           PluginNumberText(PluginKindSuperclass(plugin.kind)) + ")";
   return "";
 }
 

@@ -29,3 +29,7 @@ std::string CheckLibrary(LoadedPlugin& plugin, PluginStepObserver* observer);
 
 // Why LoadLibrary failed with `error`, in words: "DllMain returned FALSE".
 std::string LoadFailureReason(DWORD error);
+
+// A plug-in's number (version, superclass, a class ID's part) as the loader's messages and
+// plughost list write it: "0x" and `digits` upper-case hex digits ("0x00000C00").
+std::string PluginNumberText(ULONG value, int digits = 8);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 
 #include "hostsdk/standin.h"
 
@@ -24,10 +23,10 @@ void HostCallRecorder::SetRecording(bool on) {
 
 void HostCallRecorder::Record(const char* name, const char* argumentFormat, ...) {
   if (!recording) return;
-  char arguments[1024];
+  char arguments[kCallArgumentsSize];
   va_list list;
   va_start(list, argumentFormat);
-  vsnprintf(arguments, sizeof(arguments), argumentFormat, list);
+  FormatCallArguments(arguments, argumentFormat, list);
   va_end(list);
   Keep(HostCall{name, arguments});
 }

@@ -196,3 +196,13 @@ SceneChunkResult CheckChunkTree(const uint8_t* data, size_t size, SceneChunkErro
     reader.CloseChunk();
   }
 }
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  return text;
+}

@@ -126,3 +126,7 @@ SceneChunkResult CheckChunkTree(const uint8_t* data, size_t size, SceneChunkErro
 
 // "0x0110".
 std::string ChunkIdText(uint16_t id);
+
+// Bytes as text, two lower-case hex digits each and nothing between: a payload as scene dump shows
+// it.
+std::string Hex(const std::vector<uint8_t>& bytes);

@@ -25,22 +25,33 @@ void PutText(SceneChunkWriter& writer, uint16_t id, const std::string& text) {
   PutLeaf(writer, id, text.data(), text.size());
 }
 
-void PutFloats(SceneChunkWriter& writer, uint16_t id, const std::vector<float>& values) {
-  PutLeaf(writer, id, values.data(), values.size() * sizeof(float));
-}
+static_assert(sizeof(uint32_t) == kNodeFlagsSize, "the flags are one 32-bit word");
+static_assert(3 * sizeof(uint32_t) == kNodeObjectClassSize, "superclass and two class id words");
 
-std::vector<float> TransformFloats(const Matrix3& tm) {
-  std::vector<float> values;
+struct TransformFloats {
+  float values[kNodeTransformFloats];
+};
+static_assert(sizeof(TransformFloats) == kNodeTransformSize, "the chunk holds the floats alone");
+
+struct ObjectOffsetFloats {
+  float values[kNodeObjectOffsetFloats];
+};
+static_assert(sizeof(ObjectOffsetFloats) == kNodeObjectOffsetSize,
+              "the chunk holds the floats alone");
+
+TransformFloats FloatsOfTransform(const Matrix3& tm) {
+  TransformFloats floats;
   for (int row = 0; row < 4; row++)
-    for (int column = 0; column < 3; column++) values.push_back(tm.GetRow(row)[column]);
-  return values;
+    for (int column = 0; column < 3; column++)
+      floats.values[row * 3 + column] = tm.GetRow(row)[column];
+  return floats;
 }
 
-std::vector<float> ObjectOffsetFloats(HostNode& node) {
+ObjectOffsetFloats FloatsOfObjectOffset(HostNode& node) {
   Point3 p = node.GetObjOffsetPos();
   Quat q = node.GetObjOffsetRot();
   ScaleValue s = node.GetObjOffsetScale();
-  return {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.s.x, s.s.y, s.s.z, s.q.x, s.q.y, s.q.z, s.q.w};
+  return {{p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.s.x, s.s.y, s.s.z, s.q.x, s.q.y, s.q.z, s.q.w}};
 }
 
 SceneFileResult WriteNode(HostNode& node, Scene& scene, const SceneObjectClasses& classes,
@@ -52,15 +63,17 @@ SceneFileResult WriteNode(HostNode& node, Scene& scene, const SceneObjectClasses
   }
   writer.BeginChunk(kSceneNodeChunk);
   PutText(writer, kNodeNameChunk, node.GetName());
-  PutFloats(writer, kNodeTransformChunk, TransformFloats(node.GetNodeTM(scene.time, nullptr)));
-  PutFloats(writer, kNodeObjectOffsetChunk, ObjectOffsetFloats(node));
+  const TransformFloats transform = FloatsOfTransform(node.GetNodeTM(scene.time, nullptr));
+  PutLeaf(writer, kNodeTransformChunk, transform.values, kNodeTransformSize);
+  const ObjectOffsetFloats offset = FloatsOfObjectOffset(node);
+  PutLeaf(writer, kNodeObjectOffsetChunk, offset.values, kNodeObjectOffsetSize);
   if (Mtl* material = node.GetMtl())
     PutText(writer, kNodeMaterialChunk, static_cast<HostMaterial*>(material)->name);
   uint32_t flags = (node.Selected() ? kNodeSelected : 0) | (node.IsFrozen() ? kNodeFrozen : 0);
-  PutLeaf(writer, kNodeFlagsChunk, &flags, sizeof(flags));
+  PutLeaf(writer, kNodeFlagsChunk, &flags, kNodeFlagsSize);
   Class_ID id = object->ClassID();
   const uint32_t objectClass[3] = {object->SuperClassID(), id.PartA(), id.PartB()};
-  PutLeaf(writer, kNodeObjectClassChunk, objectClass, sizeof(objectClass));
+  PutLeaf(writer, kNodeObjectClassChunk, objectClass, kNodeObjectClassSize);
   writer.BeginChunk(kNodeObjectDataChunk);
   if (classes.Save(object, writer, problem) != SceneObjectResult::kOk) {
     problem =
@@ -96,7 +109,7 @@ bool ReadText(SceneChunkReader& reader, std::string& text, const char* what, std
   return true;
 }
 
-Matrix3 TransformOf(const float values[12]) {
+Matrix3 TransformOf(const float values[kNodeTransformFloats]) {
   Matrix3 tm;
   for (int row = 0; row < 4; row++)
     tm.SetRow(row, Point3(values[row * 3], values[row * 3 + 1], values[row * 3 + 2]));
@@ -146,15 +159,16 @@ NodeReadResult ReadNode(SceneChunkReader& reader, const SceneObjectClasses& clas
     switch (reader.ChunkId()) {
       case kNodeNameChunk: sound = ReadText(reader, record.name, "node name", problem); break;
       case kNodeTransformChunk: {
-        float values[12];
-        sound = ReadFixed(reader, values, sizeof(values), "node transform", problem);
-        if (sound) record.nodeTM = TransformOf(values);
+        TransformFloats transform;
+        sound = ReadFixed(reader, transform.values, kNodeTransformSize, "node transform", problem);
+        if (sound) record.nodeTM = TransformOf(transform.values);
         break;
       }
       case kNodeObjectOffsetChunk: {
-        float v[14];
-        sound = ReadFixed(reader, v, sizeof(v), "object offset", problem);
+        ObjectOffsetFloats offset;
+        sound = ReadFixed(reader, offset.values, kNodeObjectOffsetSize, "object offset", problem);
         if (!sound) break;
+        const float* v = offset.values;
         staged.offsetPosition = Point3(v[0], v[1], v[2]);
         staged.offsetRotation = Quat(v[3], v[4], v[5], v[6]);
         staged.offsetScale = ScaleValue(Point3(v[7], v[8], v[9]), Quat(v[10], v[11], v[12], v[13]));
@@ -166,14 +180,15 @@ NodeReadResult ReadNode(SceneChunkReader& reader, const SceneObjectClasses& clas
         break;
       case kNodeFlagsChunk: {
         uint32_t flags = 0;
-        sound = ReadFixed(reader, &flags, sizeof(flags), "node flags", problem);
+        sound = ReadFixed(reader, &flags, kNodeFlagsSize, "node flags", problem);
         record.selected = (flags & kNodeSelected) != 0;
         record.frozen = (flags & kNodeFrozen) != 0;
         break;
       }
       case kNodeObjectClassChunk: {
         uint32_t words[3] = {0, 0, 0};
-        sound = !hasClass && ReadFixed(reader, words, sizeof(words), "object class", problem);
+        sound =
+            !hasClass && ReadFixed(reader, words, kNodeObjectClassSize, "object class", problem);
         if (hasClass) problem = At(reader.ChunkOffset()) + "a second object class in one node";
         record.superclass = words[0];
         record.classId = Class_ID(words[1], words[2]);

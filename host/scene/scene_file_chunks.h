@@ -25,8 +25,10 @@ const uint16_t kNodeObjectDataChunk = 0x0017;    // whatever the object's own Sa
 const uint32_t kNodeSelected = 0x1;
 const uint32_t kNodeFrozen = 0x2;
 
-const uint32_t kNodeTransformSize = 12 * 4;
-const uint32_t kNodeObjectOffsetSize = 14 * 4;
+const int kNodeTransformFloats = 12;     // four rows of three
+const int kNodeObjectOffsetFloats = 14;  // position 3, rotation 4, scale 3, scale axes 4
+const uint32_t kNodeTransformSize = kNodeTransformFloats * 4;
+const uint32_t kNodeObjectOffsetSize = kNodeObjectOffsetFloats * 4;
 const uint32_t kNodeFlagsSize = 4;
 const uint32_t kNodeObjectClassSize = 12;
 

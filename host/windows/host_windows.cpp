@@ -1,5 +1,7 @@
 #include "windows/host_windows.h"
 
+const char kHostName[] = "Stand-in Host";
+
 namespace {
 const char kMainClass[] = "3DSMAX";
 const char kViewPanelClass[] = "ViewPanel";
@@ -49,9 +51,8 @@ HostWindows::HostWindows() {
   RegisterHostClass(kViewPanelClass, DefWindowProcA, COLOR_3DDKSHADOW);
   RegisterHostClass(kCommandPanelClass, DefWindowProcA, COLOR_BTNFACE);
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  mainWindow =
-      CreateWindowExA(0, kMainClass, "Stand-in Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                      kMainWidth, kMainHeight, nullptr, nullptr, instance, nullptr);
+  mainWindow = CreateWindowExA(0, kMainClass, kHostName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+                               0, kMainWidth, kMainHeight, nullptr, nullptr, instance, nullptr);
   viewPanel = CreateWindowExA(0, kViewPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
                               mainWindow, nullptr, instance, nullptr);
   commandPanel = CreateWindowExA(WS_EX_CONTROLPARENT, kCommandPanelClass, "",

@@ -13,6 +13,9 @@ struct RollupPage {
   LPARAM param;  // what the page's WM_INITDIALOG received
 };
 
+// The host's name, in the main window's title and the caption of its messages.
+extern const char kHostName[];  // "Stand-in Host"
+
 // The width of the command panel at the main window's right, in pixels.
 const int kCommandPanelWidth = 190;
 

@@ -15,12 +15,16 @@ void SetHostCallSink(HostCallSink sink, void* context) {
   callSinkContext = context;
 }
 
+void FormatCallArguments(char* arguments, const char* argumentFormat, va_list list) {
+  vsnprintf(arguments, kCallArgumentsSize, argumentFormat, list);
+}
+
 void RecordCall(const char* call, const char* argumentFormat, ...) {
   if (!callSink) return;
-  char arguments[1024];
+  char arguments[kCallArgumentsSize];
   va_list list;
   va_start(list, argumentFormat);
-  vsnprintf(arguments, sizeof(arguments), argumentFormat, list);
+  FormatCallArguments(arguments, argumentFormat, list);
   va_end(list);
   callSink(callSinkContext, call, arguments);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "brisvel/resource.h"
-#include "brisvel_test.h"
+#include "brisvel_fixture.h"
 
 namespace {
 const Box kPanel = {{20, 30, 820, 630}};

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dravick_test.h"
+#include "dravick_fixture.h"
 #include "drive/ui_input.h"
 #include "mesh_builders.h"
 #include "scene/scene_objects.h"

@@ -5,7 +5,7 @@
 
 #include "drive/ui_input.h"
 #include "host_test.h"
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
 using ::testing::ElementsAre;
 

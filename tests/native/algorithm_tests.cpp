@@ -6,19 +6,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "brisvel_tile.h"
+#include "brisvel_tiles.h"
 #include "corvane_border_pass.h"
 #include "frame_color_cases.h"
 #include "quillan_frame_color.h"
 #include "tile_cases.h"
 
 namespace {
-// A face record of the shape the border pass reads.
+// A face as the tables write it: its three corners and its material ID.
 struct PlainFace {
   uint32_t v[3];
   uint16_t id;
-  uint16_t getMatID() const { return id; }
 };
+
+// The SDK's face records of the rows, as a mesh holds them.
+std::vector<Face> Faces(const std::vector<PlainFace>& rows) {
+  std::vector<Face> faces(rows.size());
+  for (size_t f = 0; f < rows.size(); f++) {
+    faces[f].setVerts(rows[f].v[0], rows[f].v[1], rows[f].v[2]);
+    faces[f].setMatID(rows[f].id);
+  }
+  return faces;
+}
 
 std::vector<int> Marked(const CorvaneMarkBits& bits) {
   std::vector<int> marked;
@@ -51,7 +60,8 @@ TEST(BorderPass, MarksTheVerticesAndFacesWhereIdsMeet) {
     SCOPED_TRACE(row.why);
     CorvaneBorderMarks marks;
     CorvanePresentIds ids;
-    ASSERT_EQ(FindBorderVertices(row.faces.data(), (int)row.faces.size(), 4, row.range, marks, ids),
+    const std::vector<Face> faces = Faces(row.faces);
+    ASSERT_EQ(FindBorderVertices(faces.data(), (int)faces.size(), 4, row.range, marks, ids),
               CorvaneBorderResult::kOk);
     EXPECT_EQ(Marked(marks.vertices), row.vertices);
     EXPECT_EQ(Marked(marks.faces), row.marked);
@@ -65,8 +75,9 @@ TEST(BorderPass, CountsIdsBeyondTheSetAsOneMoreId) {
   };
   const Row rows[] = {{{0, 5000}, 2}, {{5000, 6000}, 1}, {{4095, 4096}, 2}, {{7, 7, 7}, 1}};
   for (const Row& row : rows) {
-    std::vector<PlainFace> faces;
-    for (uint16_t id : row.ids) faces.push_back({{0, 1, 2}, id});
+    std::vector<PlainFace> plainFaces;
+    for (uint16_t id : row.ids) plainFaces.push_back({{0, 1, 2}, id});
+    const std::vector<Face> faces = Faces(plainFaces);
     CorvaneBorderMarks marks;
     CorvanePresentIds present;
     ASSERT_EQ(FindBorderVertices(faces.data(), (int)faces.size(), 3, CorvaneIdRange{0, 4095}, marks,
@@ -77,22 +88,21 @@ TEST(BorderPass, CountsIdsBeyondTheSetAsOneMoreId) {
 }
 
 TEST(BorderPass, RefusesIndicesPastTheVerticesAndBadCounts) {
-  const PlainFace atCount[] = {{{0, 1, 2}, 0}, {{1, 2, 3}, 1}};
-  const PlainFace farPast[] = {{{0, 0xFFFFFFFFu, 2}, 5000}};
+  const std::vector<Face> atCount = Faces({{{0, 1, 2}, 0}, {{1, 2, 3}, 1}});
+  const std::vector<Face> farPast = Faces({{{0, 0xFFFFFFFFu, 2}, 5000}});
   CorvaneBorderMarks marks;
   CorvanePresentIds ids;
   const CorvaneIdRange range = {0, 99};
-  EXPECT_EQ(FindBorderVertices(atCount, 2, 3, range, marks, ids),
+  EXPECT_EQ(FindBorderVertices(atCount.data(), 2, 3, range, marks, ids),
             CorvaneBorderResult::kBadVertexIndex);
-  EXPECT_EQ(FindBorderVertices(farPast, 1, 3, range, marks, ids),
+  EXPECT_EQ(FindBorderVertices(farPast.data(), 1, 3, range, marks, ids),
             CorvaneBorderResult::kBadVertexIndex)
       << "a face beyond the range is checked too";
-  EXPECT_EQ(FindBorderVertices(atCount, -1, 3, range, marks, ids),
+  EXPECT_EQ(FindBorderVertices(atCount.data(), -1, 3, range, marks, ids),
             CorvaneBorderResult::kBadVertexIndex);
-  EXPECT_EQ(FindBorderVertices(static_cast<const PlainFace*>(nullptr), 2, 3, range, marks, ids),
+  EXPECT_EQ(FindBorderVertices(nullptr, 2, 3, range, marks, ids),
             CorvaneBorderResult::kBadVertexIndex);
-  EXPECT_EQ(FindBorderVertices(static_cast<const PlainFace*>(nullptr), 0, 0, range, marks, ids),
-            CorvaneBorderResult::kOk);
+  EXPECT_EQ(FindBorderVertices(nullptr, 0, 0, range, marks, ids), CorvaneBorderResult::kOk);
 }
 
 TEST(FrameColor, EveryCaseOfTheFill) {

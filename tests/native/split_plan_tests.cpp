@@ -10,17 +10,13 @@
 #include "split_reference.h"
 
 namespace {
-typedef DravickSplitPlan<Face, TVFace, Point3> Plan;
+typedef DravickSplitPlan Plan;
 
+// The plug-in's own reading of the mesh, which must take it.
 Plan::Source SourceOf(const Mesh& mesh) {
-  bool textured = mesh.getNumTVFaces() > 0;
-  return {mesh.numFaces,
-          mesh.faces,
-          mesh.numVerts,
-          mesh.verts,
-          textured ? mesh.numTVerts : 0,
-          textured ? mesh.tVerts : nullptr,
-          textured ? mesh.tvFace : nullptr};
+  Plan::Source source = {};
+  EXPECT_TRUE(DravickSourceOf(mesh, source));
+  return source;
 }
 }  // namespace
 
@@ -66,4 +62,10 @@ TEST(SplitPlan, RefusesInconsistentMeshes) {
   Plan::Source missing = SourceOf(cornerAtCount);
   missing.faces = nullptr;
   EXPECT_EQ(plan.Build(missing), DravickPlanResult::kInconsistentMesh);
+
+  Mesh fewerTextureFaces = MakeMesh(3, {{0, 1, 2, 0}, {2, 1, 0, 1}});
+  AddTextureFaces(fewerTextureFaces, 3, {{0, 1, 2}});
+  Plan::Source untouched = negative;
+  EXPECT_FALSE(DravickSourceOf(fewerTextureFaces, untouched));
+  EXPECT_EQ(untouched.vertexCount, -1);
 }

@@ -28,5 +28,4 @@ void SetChunkLengthField(Bytes& bytes, size_t offset, uint32_t lengthField);
 // The offset just past the chunk at `offset`.
 size_t ChunkEnd(const Bytes& bytes, size_t offset);
 
-std::string Hex(const Bytes& bytes);
 Bytes FileBytes(const std::string& path);

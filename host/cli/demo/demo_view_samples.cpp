@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_support.h"
+#include "cli/command_rules.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
 #include "corvane/resource.h"
@@ -128,7 +129,7 @@ bool RunSampleCommand(const char* name, int (*command)(const Arguments&),
   for (const std::string& argument : arguments) line += " " + argument;
   int exitCode = command(arguments);
   printf("%s: exit %d\n", AsShown(line).c_str(), exitCode);
-  return exitCode == 0;
+  return exitCode == kExitDone;
 }
 
 bool Wrote(bool written, const std::string& path) {

@@ -58,8 +58,8 @@ int RunSceneBounds(const Arguments& arguments) {
   if (!node)
     return SceneFailure(kBounds, kExitFailed, "no node named " + name + " in " + scenePath);
   std::unique_ptr<HostViewport> viewport = MakeSceneViewport(kBounds, host, view.kind, view);
-  if (!viewport) return 1;
+  if (!viewport) return kExitFailed;
   NodeBoxes boxes = viewport->Boxes(host.scene.time, node, zoomExtents);
   printf("world: %s\nlocal: %s\n", BoxText(boxes.world).c_str(), BoxText(boxes.local).c_str());
-  return 0;
+  return kExitDone;
 }

@@ -163,7 +163,7 @@ std::string ParseCreateOptions(const Arguments& arguments, CreateOptions& option
 int ViewIndex(ViewKind kind) {
   for (int i = 0; i < ViewportPanel::kViewportCount; i++)
     if (kViewKinds[i] == kind) return i;
-  return 0;
+  return kExitDone;
 }
 
 void ClickCheckBoxOff(HWND rollup, int checkBoxId) {

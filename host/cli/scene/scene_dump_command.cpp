@@ -26,16 +26,6 @@ struct ObjectChunk {
   std::vector<uint8_t> payload;
 };
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (uint8_t byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xF];
-  }
-  return text;
-}
-
 // The chunks directly inside the node's object data chunk, in file order.
 std::vector<ObjectChunk> ObjectChunks(const std::vector<uint8_t>& bytes,
                                       const SceneFileNode& node) {

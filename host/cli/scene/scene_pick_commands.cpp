@@ -107,11 +107,11 @@ int RunScenePick(const Arguments& arguments) {
   if (opened != 0) return opened;
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kPick, host, options.view.kind, options.view);
-  if (!viewport) return 1;
+  if (!viewport) return kExitFailed;
   std::vector<HostNode*> hits = viewport->Pick(host.scene.time, area);
   for (HostNode* node : hits) printf("%s\n", node->GetName());
   if (hits.empty()) return SceneFailure(kPick, kExitFailed, "no node was hit");
-  return 0;
+  return kExitDone;
 }
 
 int RunSceneSnap(const Arguments& arguments) {
@@ -138,7 +138,7 @@ int RunSceneSnap(const Arguments& arguments) {
   if (opened != 0) return opened;
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kSnap, host, options.view.kind, options.view);
-  if (!viewport) return 1;
+  if (!viewport) return kExitFailed;
   SnapInfo snap;
   if (!viewport->SnapToObjects(host.scene.time, options.cursor, strength, flags, snap))
     return SceneFailure(kSnap, kExitFailed,
@@ -147,5 +147,5 @@ int RunSceneSnap(const Arguments& arguments) {
          ShortFloatText(snap.bestWorld.y).c_str(), ShortFloatText(snap.bestWorld.z).c_str());
   printf("screen: %s %s\n", ShortFloatText(snap.bestScreen.x).c_str(),
          ShortFloatText(snap.bestScreen.y).c_str());
-  return 0;
+  return kExitDone;
 }

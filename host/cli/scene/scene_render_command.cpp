@@ -68,7 +68,7 @@ int MarkNodes(Scene& scene, const RenderOptions& options) {
         node->SetFrozen(true);
     }
   }
-  return 0;
+  return kExitDone;
 }
 
 // 0x00RRGGBB of a Windows colour (0x00BBGGRR).
@@ -91,14 +91,14 @@ int DrawViewPanel(Host& host, const SceneViewOptions& view, PixelCanvas& picture
     paneView.height = place.height;
     std::unique_ptr<HostViewport> viewport =
         MakeSceneViewport(kRender, host, kViewKinds[i], paneView);
-    if (!viewport) return 1;
+    if (!viewport) return kExitFailed;
     viewport->Redraw(host.scene.time);
     const PixelCanvas& pane = viewport->Picture();
     for (int y = 0; y < pane.Height(); y++)
       for (int x = 0; x < pane.Width(); x++)
         picture.Plot(place.x + x, place.y + y, 0.0, pane.At(x, y), false);
   }
-  return 0;
+  return kExitDone;
 }
 
 // Stages the picture and moves it into place: 0, or 2 after the message.
@@ -135,7 +135,7 @@ int RunSceneRender(const Arguments& arguments) {
   }
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kRender, host, options.view.kind, options.view);
-  if (!viewport) return 1;
+  if (!viewport) return kExitFailed;
   viewport->Redraw(host.scene.time);
   return WritePicture(viewport->Picture(), options.picturePath);
 }

@@ -16,9 +16,9 @@ int OpenSceneFile(const std::string& command, Host& host, const std::string& pat
   SceneObjectClasses classes(host.plugins);
   SceneFileReport report;
   switch (LoadSceneFile(path, classes, host.scene, report)) {
-    case SceneFileResult::kOk: return 0;
+    case SceneFileResult::kOk: return kExitDone;
     case SceneFileResult::kMissing:
-      return missingIsEmpty ? 0 : SceneFailure(command, kExitUsage, report.problem);
+      return missingIsEmpty ? kExitDone : SceneFailure(command, kExitUsage, report.problem);
     // A file that is not a sound scene file is an unreadable input, as a broken mesh is; one
     // whose nodes need plug-ins the host does not have is refused.
     case SceneFileResult::kBroken:

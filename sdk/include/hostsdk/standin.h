@@ -3,6 +3,8 @@
 // Plug-ins never use this header.
 #pragma once
 
+#include <cstdarg>
+
 #include "export.h"
 #include "geometry.h"
 #include "types.h"
@@ -12,6 +14,12 @@ class Interface;
 // Receives every SDK call that is recorded: the call's name and its arguments as text.
 typedef void (*HostCallSink)(void* context, const char* call, const char* arguments);
 HOSTSDK_API void SetHostCallSink(HostCallSink sink, void* context);
+
+// The room for one recorded call's arguments as text, with its terminator; longer text is cut.
+const int kCallArgumentsSize = 1024;
+// Puts a call's arguments into words (printf rules) in `arguments`, kCallArgumentsSize bytes,
+// for the SDK's recorded calls and the host's own alike.
+HOSTSDK_API void FormatCallArguments(char* arguments, const char* argumentFormat, va_list list);
 
 // Mesh resize calls that can be made to fail.
 enum MeshResizeCall {

@@ -20,22 +20,6 @@ bool PieceName(const char* sourceName, int materialId, CStr& name) {
   return name.Length() == (int)(strlen(sourceName ? sourceName : "") + strlen(suffix));
 }
 
-typedef DravickSplitPlan<Face, TVFace, Point3> MeshSplitPlan;
-
-// The mesh as the plan reads it. False when its texture faces are fewer than its faces.
-bool SourceOf(const Mesh& mesh, MeshSplitPlan::Source& source) {
-  bool textured = mesh.numFaces > 0 && mesh.getNumTVFaces() > 0;
-  if (textured && mesh.getNumTVFaces() < mesh.numFaces) return false;
-  source = {mesh.numFaces,
-            mesh.faces,
-            mesh.numVerts,
-            mesh.verts,
-            textured ? mesh.numTVerts : 0,
-            textured ? mesh.tVerts : nullptr,
-            textured ? mesh.tvFace : nullptr};
-  return true;
-}
-
 // Sizes a new, empty mesh for the piece. False when one of its arrays cannot be had.
 bool SizePieceMesh(const DravickPieceSize& piece, Mesh& mesh) {
   if (!mesh.setNumVerts(piece.vertexCount, FALSE, TRUE)) return false;
@@ -56,7 +40,7 @@ class DravickPieceObjects {
 
   // One object per piece; a piece whose mesh arrays cannot be had gets none. False when the
   // tables themselves cannot be had.
-  bool Make(const MeshSplitPlan& plan) {
+  bool Make(const DravickSplitPlan& plan) {
     int count = plan.PieceCount();
     if (!objects.SetCount(count) || !arrays.SetCount(count)) return false;
     for (int i = 0; i < count; i++) {
@@ -72,7 +56,7 @@ class DravickPieceObjects {
     }
     return true;
   }
-  const MeshSplitPlan::Piece* Arrays() { return arrays.Count() > 0 ? arrays.Addr(0) : nullptr; }
+  const DravickSplitPlan::Piece* Arrays() { return arrays.Count() > 0 ? arrays.Addr(0) : nullptr; }
   // Hands over piece i's object (null when it has none).
   TriObject* Take(int i) {
     TriObject* object = objects[i];
@@ -82,11 +66,11 @@ class DravickPieceObjects {
 
  private:
   Tab<TriObject*> objects;
-  Tab<MeshSplitPlan::Piece> arrays;
+  Tab<DravickSplitPlan::Piece> arrays;
 };
 
 // Leaves the mesh's face selection holding exactly the faces of one piece.
-void SelectPieceFaces(Mesh& mesh, const MeshSplitPlan& plan, int piece) {
+void SelectPieceFaces(Mesh& mesh, const DravickSplitPlan& plan, int piece) {
   BitArray& selection = mesh.faceSel;
   if (selection.GetSize() != mesh.numFaces && !selection.SetSize(mesh.numFaces)) return;
   selection.ClearAll();
@@ -103,9 +87,9 @@ DravickSplitResult DravickUtility::SplitByMtlID(INode* node) {
   if (!triObject) return DravickSplitResult::kNotAMesh;
   Mesh& mesh = triObject->mesh;
 
-  MeshSplitPlan::Source source;
-  if (!SourceOf(mesh, source)) return DravickSplitResult::kInconsistentMesh;
-  MeshSplitPlan plan;
+  DravickSplitPlan::Source source;
+  if (!DravickSourceOf(mesh, source)) return DravickSplitResult::kInconsistentMesh;
+  DravickSplitPlan plan;
   switch (plan.Build(source)) {
     case DravickPlanResult::kOk: break;
     case DravickPlanResult::kInconsistentMesh: return DravickSplitResult::kInconsistentMesh;

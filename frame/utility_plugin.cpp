@@ -1,4 +1,4 @@
-#include "utility_panel.h"
+#include "utility_plugin.h"
 
 #include "module.h"
 
@@ -10,35 +10,35 @@ int AskReallyCancel(HWND owner) {
 }
 }  // namespace
 
-void UtilityPanel::BeginEditParams(Interface* ip, IUtil* iu) {
+void UtilityPlugin::BeginEditParams(Interface* ip, IUtil* iu) {
   hostInterface = ip;
-  utilityPanel = iu;
+  hostUtility = iu;
   rollupWindow =
       ip->AddRollupPage(moduleInstance, MAKEINTRESOURCEA(kRollupDialogId), PageProc,
                         LoadModuleString(kRollupTitleStringId), reinterpret_cast<LPARAM>(this), 0);
 }
 
-void UtilityPanel::EndEditParams(Interface* ip, IUtil*) {
-  utilityPanel = nullptr;
+void UtilityPlugin::EndEditParams(Interface* ip, IUtil*) {
+  hostUtility = nullptr;
   hostInterface = nullptr;
   ip->DeleteRollupPage(rollupWindow);
   rollupWindow = nullptr;
 }
 
-INT_PTR CALLBACK UtilityPanel::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK UtilityPlugin::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) SetWindowLongPtrA(page, DWLP_USER, lParam);
-  UtilityPanel* panel = reinterpret_cast<UtilityPanel*>(GetWindowLongPtrA(page, DWLP_USER));
-  if (!panel) return FALSE;  // before WM_INITDIALOG
+  UtilityPlugin* utility = reinterpret_cast<UtilityPlugin*>(GetWindowLongPtrA(page, DWLP_USER));
+  if (!utility) return FALSE;  // before WM_INITDIALOG
   // No exception may unwind through the host's message loop; the pages allocate nothing that
   // throws, so this is the last line of defence only.
   try {
-    return panel->HandlePageMessage(page, message, wParam, lParam);
+    return utility->HandlePageMessage(page, message, wParam, lParam);
   } catch (...) {
     return FALSE;
   }
 }
 
-INT_PTR UtilityPanel::HandlePageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR UtilityPlugin::HandlePageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       if (versionLabel)
@@ -56,16 +56,16 @@ INT_PTR UtilityPanel::HandlePageMessage(HWND page, UINT message, WPARAM wParam, 
   }
 }
 
-void UtilityPanel::ProcessNode(INode*) {}
+void UtilityPlugin::ProcessNode(INode*) {}
 
-void UtilityPanel::RunUnderProgress(LPTHREAD_START_ROUTINE worker) {
-  // "Test" is the bar's title as the host has always shown it for these commands; deliberate
+void UtilityPlugin::RunUnderProgress(LPTHREAD_START_ROUTINE worker) {
+  // "Test" is the bar's title as the host has always shown it for these operations; deliberate
   // (pinned by BatchTest.ProgressCountsTheNodesFinishedBeforeEach).
   hostInterface->ProgressStart("Test", TRUE, worker, this);
   hostInterface->ProgressEnd();
 }
 
-bool UtilityPanel::ProcessEachSelectedNode() {
+bool UtilityPlugin::ProcessEachSelectedNode() {
   Interface* ip = hostInterface;
   int total = ip->GetSelNodeCount();
   if (total <= 0) return true;

@@ -1,6 +1,6 @@
 // The nine tiles of the host's viewport area, and which button of the panel puts which script
 // window on which tile. Plain integer arithmetic that builds without the system's headers; the
-// host glue (brisvel_tile_command.cpp) finds the windows and moves them.
+// host glue (brisvel_tile.cpp) finds the windows and moves them.
 #pragma once
 
 // The two script windows that the panel places.

@@ -15,21 +15,22 @@ const int kRollupDialogId = 101;
 const int kRollupTitleStringId = 4;
 const int kVersionLabelStringId = 5;
 
-class UtilityPanel : public UtilityObj {
+// The base of every utility plug-in: its page in the Utilities panel and its batch.
+class UtilityPlugin : public UtilityObj {
  public:
   void BeginEditParams(Interface* ip, IUtil* iu) override;
   void EndEditParams(Interface* ip, IUtil* iu) override;
   void DeleteThis() override {}  // the utility is static
 
   Interface* hostInterface = nullptr;  // while the panel is open
-  IUtil* utilityPanel = nullptr;       // while the panel is open; kept, not used
+  IUtil* hostUtility = nullptr;        // while the panel is open; kept, not used
   HWND rollupWindow = nullptr;         // while the panel is open
 
  protected:
   // versionLabelId: the page's static control that shows string kVersionLabelStringId when the
   // page opens, or 0 for a page without a version label.
-  explicit UtilityPanel(int versionLabelId) : versionLabel(versionLabelId) {}
-  ~UtilityPanel() {}
+  explicit UtilityPlugin(int versionLabelId) : versionLabel(versionLabelId) {}
+  ~UtilityPlugin() {}
 
   // The page's own messages: the frame hands it every message but WM_DESTROY and the mouse
   // messages that go to the host, WM_INITDIALOG after the version label is set. Its result is

@@ -1,4 +1,4 @@
-#include "dravick_test.h"
+#include "dravick_fixture.h"
 
 #include "drive/ui_input.h"
 

@@ -1,4 +1,4 @@
-#include "brisvel_test.h"
+#include "brisvel_fixture.h"
 
 #include "drive/ui_input.h"
 

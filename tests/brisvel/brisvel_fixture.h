@@ -8,8 +8,6 @@
 #include "host_test.h"
 #include "tile_cases.h"
 
-// A screen rectangle: left, top, right, bottom.
-
 // The screen rectangle of a window, as GetWindowRect gives it; all -1 when it has none.
 Box WindowBox(HWND window);
 RECT ToRect(const Box& box);
