@@ -122,8 +122,6 @@ class BufferBuilder {
                        TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, {(double)low}, {(double)high});
   }
 
-  bool Empty() const { return model.buffers.empty(); }
-
  private:
   std::vector<unsigned char>& Data() {
     if (model.buffers.empty()) model.buffers.emplace_back();
