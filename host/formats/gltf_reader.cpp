@@ -183,9 +183,11 @@ class AccessorReader {
     if (stride < elementSize) return Fail(name + "'s elements overlap in its buffer view");
     count = accessor->count;
     if (count > kMaxCount) return Fail(name + " has more elements than a mesh can hold");
+    if (count == 0) return data.data();
+    // In 64 bits: the counts of a 32-bit host could wrap round and pass.
     const uint64_t end =
-        count == 0 ? 0 : (uint64_t)accessor->byteOffset + (count - 1) * stride + elementSize;
-    if (count > 0 && end > view.byteLength)
+        (uint64_t)accessor->byteOffset + (uint64_t)(count - 1) * stride + elementSize;
+    if (end > view.byteLength)
       return Fail(name + " runs past its buffer view (" + std::to_string(end) + " of " +
                   std::to_string(view.byteLength) + " bytes)");
     return data.data() + view.byteOffset + accessor->byteOffset;

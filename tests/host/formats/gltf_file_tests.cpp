@@ -262,6 +262,12 @@ TEST(GltfFile, FilesWhoseIndicesAccessorsOrUrisAreNotSoundAreRefused) {
   const Row rows[] = {
       {"an accessor past its view", [](json& f) { f["accessors"][0]["count"] = 4; },
        "accessor 0 runs past its buffer view"},
+      {"an accessor whose end wraps round 32 bits",
+       [](json& f) {
+         f["bufferViews"][0]["byteStride"] = 16;
+         f["accessors"][0]["count"] = (1 << 28) + 1;  // 2^28 strides of 16 bytes: 2^32
+       },
+       "accessor 0 runs past its buffer view"},
       {"an accessor offset past its view", [](json& f) { f["accessors"][1]["byteOffset"] = 4; },
        "accessor 1 runs past its buffer view"},
       {"a view past its buffer", [](json& f) { f["bufferViews"][1]["byteLength"] = 40; },
