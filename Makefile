@@ -12,7 +12,7 @@ export WINERUN_HOME = $(abspath $(BUILD_DIR))/wine
 all: build
 
 deps:
-	@tools/install-deps
+	@tools/install-deps $(BUILD_DIR)
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)

@@ -1,13 +1,14 @@
-# GoogleTest from Debian's sources, built with the cross compiler; Debian's header-only stb_image
-# through a folder of links, so that /usr/include itself never enters the cross build; and zlib
-# as Debian builds it for mingw-w64 (libz-mingw-w64-dev), linked statically.
+# GoogleTest from Debian's sources, built with the cross compiler; Debian's header-only stb_image,
+# tinygltf and nlohmann's JSON (the folder tinygltf includes it from) through a folder of links,
+# so that /usr/include itself never enters the cross build; and zlib as Debian builds it for
+# mingw-w64 (libz-mingw-w64-dev), linked statically.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
 file(MAKE_DIRECTORY ${THIRD_PARTY_INCLUDE})
-foreach(header /usr/include/stb/stb_image.h)
+foreach(header /usr/include/stb/stb_image.h /usr/include/tiny_gltf.h /usr/include/nlohmann)
   if(NOT EXISTS ${header})
     message(FATAL_ERROR "${header} is missing: run make deps")
   endif()

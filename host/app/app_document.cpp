@@ -1,7 +1,9 @@
 #include "app/app_document.h"
 
 #include "files/file_names.h"
+#include "formats/gltf_file.h"
 #include "formats/obj_file.h"
+#include "scene/scene_gltf.h"
 #include "scene/scene_objects.h"
 
 namespace {
@@ -61,6 +63,8 @@ SceneFileResult AppDocument::SaveAs(const std::string& scenePath, std::string& p
 }
 
 HostNode* AppDocument::Import(const std::string& objPath, std::string& problem) {
+  GltfFormat format;
+  if (GltfFormatOfPath(objPath, format)) return ImportGltf(objPath, problem);
   ObjMesh obj;
   if (!ReadObjFile(objPath, obj, problem)) return nullptr;
   TriObject* mesh = NewEditableMesh(obj.mesh);
@@ -84,6 +88,36 @@ bool AppDocument::Export(HostNode* node, const std::string& objPath, std::string
   options.vertexColors = true;
   options.writeMaterials = true;
   return WriteObjFile(objPath, mesh->mesh, options, problem);
+}
+
+HostNode* AppDocument::ImportGltf(const std::string& gltfPath, std::string& problem) {
+  GltfScene gltf;
+  if (!ReadGltfFile(gltfPath, gltf, problem)) return nullptr;
+  SceneObjectClasses classes(host.plugins);
+  std::vector<HostNode*> added;
+  std::vector<std::string> notes;  // what was skipped; the nodes taken are what the user sees
+  bool taken = AddGltfNodes(host.scene, classes, gltf, added, notes, problem);
+  if (taken && added.empty()) {
+    taken = false;
+    problem = "no mesh or helper the host can take";
+  }
+  if (!taken) {
+    for (HostNode* node : added) node->Delete(host.scene.time, 0);
+    problem = gltfPath + ": " + problem;
+    return nullptr;
+  }
+  host.scene.ClearSelection();
+  for (HostNode* node : added) host.scene.Select(node);
+  return added.back();
+}
+
+bool AppDocument::ExportGltf(const std::string& gltfPath, std::string& problem) {
+  SceneObjectClasses classes(host.plugins);
+  GltfScene gltf;
+  std::vector<OwnedObject> converted;
+  if (!GltfOfScene(host.scene, classes, GltfHelpers::kEmpties, gltf, converted, problem))
+    return false;
+  return WriteGltfFile(gltfPath, gltf, problem);
 }
 
 std::vector<uint8_t> AppDocument::Fingerprint() {

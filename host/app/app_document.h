@@ -38,14 +38,19 @@ class AppDocument {
   SceneFileResult SaveAs(const std::string& scenePath, std::string& problem);
 
   // Reads an OBJ file into a new editable mesh node named after the file, which alone is then
-  // selected. Null, with the scene as it was, when the file does not read.
-  HostNode* Import(const std::string& objPath, std::string& problem);
+  // selected; or the nodes of a glTF file (.gltf, .glb: scene/scene_gltf.h), which alone are then
+  // selected, the last one returned. Null, with the scene as it was, when the file does not read.
+  HostNode* Import(const std::string& path, std::string& problem);
   // Writes the mesh of a node whose object is an editable mesh, in the node's own coordinates,
   // with its vertex colours when it has them and its material IDs as "usemtl" names. False when
   // the node holds no editable mesh or the file cannot be written.
   bool Export(HostNode* node, const std::string& objPath, std::string& problem);
+  // Writes every node of the scene as a glTF file (.gltf or .glb by its name), helpers as nodes
+  // with their fields. False with the reason when the scene or the file cannot be written.
+  bool ExportGltf(const std::string& gltfPath, std::string& problem);
 
  private:
+  HostNode* ImportGltf(const std::string& gltfPath, std::string& problem);
   // The scene as a file would hold it with nothing selected; empty when it cannot be written.
   std::vector<uint8_t> Fingerprint();
   void MarkSaved();

@@ -16,6 +16,9 @@ struct FileKindNames {
 const FileKindNames kKinds[] = {
     {AppFileKind::kScene, L"Scene files (*.scene)\0*.scene\0All files (*.*)\0*.*\0", L"scene"},
     {AppFileKind::kObj, L"Wavefront OBJ (*.obj)\0*.obj\0All files (*.*)\0*.*\0", L"obj"},
+    {AppFileKind::kMesh,
+     L"OBJ and glTF (*.obj;*.gltf;*.glb)\0*.obj;*.gltf;*.glb\0All files (*.*)\0*.*\0", L"obj"},
+    {AppFileKind::kGltf, L"glTF binary (*.glb)\0*.glb\0glTF (*.gltf)\0*.gltf\0", L"glb"},
     {AppFileKind::kPng, L"PNG images (*.png)\0*.png\0All files (*.*)\0*.*\0", L"png"},
 };
 

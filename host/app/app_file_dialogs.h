@@ -5,7 +5,8 @@
 
 #include <string>
 
-enum class AppFileKind { kScene, kObj, kPng };
+// kMesh: what the import takes, OBJ or glTF.
+enum class AppFileKind { kScene, kObj, kMesh, kGltf, kPng };
 
 // Asks for an existing file, starting in `folder` (empty: where the system likes); false when
 // the user cancelled.

@@ -29,8 +29,9 @@ const MenuItem kFileItems[] = {
     {kCommandFileSave, "&Save\tCtrl+S"},
     {kCommandFileSaveAs, "Save &As..."},
     {0, nullptr},
-    {kCommandFileImportObj, "&Import OBJ...\tCtrl+I"},
+    {kCommandFileImportObj, "&Import OBJ or glTF...\tCtrl+I"},
     {kCommandFileExportObj, "&Export OBJ..."},
+    {kCommandFileExportGltf, "Export &glTF..."},
     {0, nullptr},
     {kCommandFileExit, "E&xit"},
 };

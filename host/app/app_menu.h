@@ -13,6 +13,7 @@ enum AppCommand {
   kCommandFileSaveAs,
   kCommandFileImportObj,
   kCommandFileExportObj,
+  kCommandFileExportGltf,
   kCommandFileExit,
   kCommandEditSelectAll,
   kCommandEditSelectNone,

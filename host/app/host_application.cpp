@@ -323,6 +323,7 @@ void HostApplication::OnCommand(int command) {
     case kCommandFileSaveAs: SaveAs(); break;
     case kCommandFileImportObj: AskAndImportObj(); break;
     case kCommandFileExportObj: AskAndExportObj(); break;
+    case kCommandFileExportGltf: AskAndExportGltf(); break;
     case kCommandFileExit: SendMessageA(MainWindow(), WM_CLOSE, 0, 0); break;
     case kCommandEditUndo: UndoOrRedo(true); break;
     case kCommandEditRedo: UndoOrRedo(false); break;
@@ -428,7 +429,7 @@ bool HostApplication::OpenScene(const std::string& path) {
 
 void HostApplication::AskAndImportObj() {
   std::string path;
-  if (AskFileToOpen(MainWindow(), AppFileKind::kObj, "Import OBJ", path, DocumentFolder()))
+  if (AskFileToOpen(MainWindow(), AppFileKind::kMesh, "Import OBJ", path, DocumentFolder()))
     ImportObj(path);
 }
 
@@ -458,6 +459,22 @@ void HostApplication::AskAndExportObj() {
 bool HostApplication::ExportObj(const std::string& path) {
   std::string problem;
   if (!document.Export(SelectedEditableMesh(host.scene), path, problem)) {
+    ShowProblem(problem);
+    return false;
+  }
+  status.SetPrompt("Exported " + path);
+  return true;
+}
+
+void HostApplication::AskAndExportGltf() {
+  std::string path;
+  if (AskFileToSave(MainWindow(), AppFileKind::kGltf, "Export glTF", "", path, DocumentFolder()))
+    ExportGltf(path);
+}
+
+bool HostApplication::ExportGltf(const std::string& path) {
+  std::string problem;
+  if (!document.ExportGltf(path, problem)) {
     ShowProblem(problem);
     return false;
   }

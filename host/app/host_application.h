@@ -64,6 +64,7 @@ class HostApplication {
   bool SaveScene(const std::string& path);
   bool ImportObj(const std::string& path);
   bool ExportObj(const std::string& path);
+  bool ExportGltf(const std::string& path);
   // Says what went wrong in the status bar and a message box, as the menu commands do.
   void ShowProblem(const std::string& problem);
 
@@ -85,6 +86,7 @@ class HostApplication {
   void AskAndOpenScene();
   void AskAndImportObj();
   void AskAndExportObj();
+  void AskAndExportGltf();
   void DeleteSelection();
   void FreezeSelection();
   void UnfreezeAll();

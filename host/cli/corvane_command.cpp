@@ -1,8 +1,9 @@
 // plughost corvane IN.obj OUT.obj [--range LO HI] [--json FILE]
 //
-// Puts the mesh of IN.obj in the scene as a selected editable mesh, opens corvane, sets its two
-// spinners as a user would, presses "Select", and writes the mesh with its vertex colours. When
-// "Select" refuses the mesh, nothing is written and the reason is the one line on stderr.
+// IN and OUT may also be .gltf or .glb files (formats/mesh_file.h). Puts the mesh of IN in the
+// scene as a selected editable mesh, opens corvane, sets its two spinners as a user would, presses
+// "Select", and writes the mesh with its vertex colours. When "Select" refuses the mesh, nothing
+// is written and the reason is the one line on stderr.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -14,7 +15,7 @@
 #include "corvane/resource.h"
 #include "drive/ui_input.h"
 #include "files/file_names.h"
-#include "formats/obj_file.h"
+#include "formats/mesh_file.h"
 #include "host.h"
 #include "scene/scene_objects.h"
 
@@ -54,8 +55,8 @@ std::string ParseOptions(const Arguments& arguments, CorvaneOptions& options) {
     }
   }
   if (paths.size() != 2)
-    return "needs IN.obj and OUT.obj (plughost corvane IN.obj OUT.obj [--range LO HI] [--json "
-           "FILE])";
+    return "needs IN.obj and OUT.obj (plughost corvane IN.obj|IN.gltf|IN.glb "
+           "OUT.obj|OUT.gltf|OUT.glb [--range LO HI] [--json FILE])";
   options.inputPath = paths[0];
   options.outputPath = paths[1];
   return CheckCommandPaths({{options.inputPath}, {options.outputPath}, options.jsonPath});
@@ -99,7 +100,7 @@ int RunCorvaneCommand(const Arguments& arguments) {
 
   ObjMesh obj;
   std::string problem;
-  if (!ReadObjFile(options.inputPath, obj, problem))
+  if (!ReadMeshFile(options.inputPath, obj, problem))
     return CommandFailure(kCorvane, kExitUsage, problem);
 
   Host host;
@@ -135,7 +136,8 @@ int RunCorvaneCommand(const Arguments& arguments) {
   writeOptions.materialNames = obj.materialNames;
   writeOptions.writeMaterials = true;
   std::string temporary = outputs.Add(options.outputPath, problem);
-  if (temporary.empty() || !WriteObjFile(temporary, mesh, writeOptions, problem))
+  if (temporary.empty() || !WriteMeshFile(temporary, MeshFileKindOfPath(options.outputPath),
+                                          nodeName, mesh, writeOptions, problem))
     return CommandFailure(kCorvane, kExitUsage, outputs.InTermsOfOutputs(problem));
 
   if (!options.jsonPath.empty()) {

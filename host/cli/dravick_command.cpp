@@ -1,6 +1,7 @@
 // plughost dravick IN.obj OUTDIR [--keep] [--json FILE]: splits the mesh of an OBJ file by
 // material ID through the real dravick.dlu, as a user would in the Utilities panel, and writes
-// one OBJ file per piece.
+// one OBJ file per piece. IN may also be a .gltf or .glb file (formats/mesh_file.h); an OUT named
+// .gltf or .glb is one glTF file holding every piece as a node with its transform.
 #include <windows.h>
 
 #include <set>
@@ -13,7 +14,8 @@
 #include "dravick/resource.h"
 #include "drive/ui_input.h"
 #include "files/file_names.h"
-#include "formats/obj_file.h"
+#include "formats/gltf_file.h"
+#include "formats/mesh_file.h"
 #include "host.h"
 #include "scene/scene_objects.h"
 
@@ -48,7 +50,9 @@ bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::stri
     }
   }
   if (positional.size() != 2) {
-    problem = "usage: plughost dravick IN.obj OUTDIR [--keep] [--json FILE]";
+    problem =
+        "usage: plughost dravick IN.obj|IN.gltf|IN.glb OUTDIR|OUT.gltf|OUT.glb [--keep] [--json "
+        "FILE]";
     return false;
   }
   options.input = positional[0];
@@ -104,10 +108,41 @@ std::string JsonReport(const std::vector<HostNode*>& pieces, const Host& host) {
   return json.Text() + "\n";
 }
 
-// Stages one OBJ file per piece in the output folder, and the report: 0, or 2 after the message.
+// Stages the pieces as the nodes of one glTF file: 0, or 2 after the message.
+int StageGltfOutput(const DravickOptions& options, const std::vector<HostNode*>& pieces,
+                    const std::vector<std::string>& materialNames, StagedOutputs& outputs) {
+  GltfScene scene;
+  scene.materialNames = materialNames;
+  for (HostNode* piece : pieces) {
+    GltfNode node;
+    node.name = piece->GetName();
+    node.transform = piece->GetObjectTM(0, nullptr);
+    node.mesh = &MeshOf(piece);
+    scene.nodes.push_back(node);
+  }
+  GltfFormat format;
+  GltfFormatOfPath(options.outputFolder, format);
+  std::string bytes, problem;
+  if (!WriteGltfBytes(scene, format, bytes, problem))
+    return CommandFailure(kDravick, kExitUsage, options.outputFolder + ": " + problem);
+  if (!outputs.Write(options.outputFolder, bytes, problem))
+    return CommandFailure(kDravick, kExitUsage, problem);
+  return kExitDone;
+}
+
+// Stages one OBJ file per piece in the output folder (or one glTF file of them all), and the
+// report: 0, or 2 after the message.
 int StageOutputs(const DravickOptions& options, const std::vector<HostNode*>& pieces,
-                 const Host& host, StagedOutputs& outputs) {
+                 const std::vector<std::string>& materialNames, const Host& host,
+                 StagedOutputs& outputs) {
   std::string problem;
+  if (MeshFileKindOfPath(options.outputFolder) != MeshFileKind::kObj) {
+    int staged = StageGltfOutput(options, pieces, materialNames, outputs);
+    if (staged != kExitDone || options.jsonPath.empty()) return staged;
+    if (!outputs.Write(options.jsonPath, JsonReport(pieces, host), problem))
+      return CommandFailure(kDravick, kExitUsage, problem);
+    return kExitDone;
+  }
   if (!outputs.MakeFolder(options.outputFolder, problem))
     return CommandFailure(kDravick, kExitUsage, problem);
   std::vector<std::string> paths;
@@ -136,7 +171,7 @@ int RunDravickCommand(const Arguments& arguments) {
   if (!ParseOptions(arguments, options, problem))
     return CommandFailure(kDravick, kExitUsage, problem);
   ObjMesh input;
-  if (!ReadObjFile(options.input, input, problem))
+  if (!ReadMeshFile(options.input, input, problem))
     return CommandFailure(kDravick, kExitUsage, problem);
 
   Host host;
@@ -165,6 +200,6 @@ int RunDravickCommand(const Arguments& arguments) {
     if (!existing.count(node)) pieces.push_back(node);
 
   StagedOutputs outputs;
-  int staged = StageOutputs(options, pieces, host, outputs);
+  int staged = StageOutputs(options, pieces, input.materialNames, host, outputs);
   return staged != kExitDone ? staged : CommitOutputs(kDravick, outputs);
 }

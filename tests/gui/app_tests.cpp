@@ -7,7 +7,9 @@
 #include "brisvel/resource.h"
 #include "drive/screenshot.h"
 #include "drive/ui_input.h"
+#include "formats/gltf_file.h"
 #include "formats/image_file.h"
+#include "gltf_exports.h"
 #include "mesh_builders.h"
 #include "scene/scene_objects.h"
 #include "viewport/viewport_input.h"
@@ -302,6 +304,32 @@ TEST_F(AppTest, AnImportedMeshIsSelectedAndExportsWithItsColors) {
   host.scene.ClearSelection();
   Menu(kCommandFileExportObj);
   EXPECT_THAT(MessageTexts(), ElementsAre("Select one editable mesh to export it as OBJ."));
+}
+
+TEST_F(AppTest, ExportGltfWritesTheSceneAndTheImportTakesItBack) {
+  Mesh mesh = TwoIdMesh();
+  HostNode* node = host.scene.AddNode(NewEditableMesh(mesh), "pair");
+  Matrix3 moved;
+  moved.SetTrans(Point3(5, 0, 0));
+  node->PlaceNodeTM(moved);
+  const std::string exported = folder.File("pair.glb");
+  AnswerFileDialog(exported);
+  Menu(kCommandFileExportGltf);
+  KeepFileForValidator("app-pair.glb", exported);
+  GltfScene written;
+  std::string problem;
+  ASSERT_TRUE(ReadGltfFile(exported, written, problem)) << problem;
+  ASSERT_EQ(written.nodes.size(), 1u);
+  EXPECT_EQ(written.nodes[0].name, "pair");
+
+  node->Delete(host.scene.time, 0);
+  AnswerFileDialog(exported);
+  Menu(kCommandFileImportObj);
+  EXPECT_THAT(NodeNames(), ElementsAre("pair"));
+  EXPECT_THAT(SelectedNames(), ElementsAre("pair"));
+  HostNode* imported = host.scene.FindNode("pair");
+  EXPECT_TRUE(imported->GetNodeTM(0, nullptr) == moved);
+  EXPECT_EQ(MeshOf(imported).getFaceMtlIndex(1), 1);
 }
 
 TEST_F(AppTest, GridSnapReachesEveryViewportAndIsCheckedInTheMenu) {

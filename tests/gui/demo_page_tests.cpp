@@ -1,5 +1,5 @@
 // plughost demo's page: every picture it shows is there and is a PNG file, every picture the
-// demo wrote is on it, and its links lead to files that are there.
+// demo wrote is on it, and its links lead to files that are there, the glTF files among them.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "gltf_exports.h"
 #include "gui_process.h"
 #include "temp_files.h"
 
@@ -73,4 +74,8 @@ TEST(DemoPageTest, EveryPictureOfTheDemoIsOnItsPageAndOpensAsAPng) {
     EXPECT_NE(GetFileAttributesA(Local(out, link).c_str()), INVALID_FILE_ATTRIBUTES) << link;
   EXPECT_THAT(links, Contains("dravick_split.scene"));
   EXPECT_THAT(links, Contains("dravick_pieces/sample_ID_1.obj"));
+  // The scene of helpers and the split surface as glTF, for the validator too.
+  EXPECT_THAT(links, IsSupersetOf({"helpers.glb", "dravick_split.glb"}));
+  for (const std::string name : {"helpers.glb", "dravick_split.glb"})
+    KeepFileForValidator("demo-" + name, Local(out, name));
 }

@@ -3,9 +3,9 @@
 // the mesh and image commands on small samples it writes itself, has brisvel tile the script
 // windows, and makes a small scene file of helpers with its dump, pictures of scenes in the
 // viewports (demo_view_samples.h), of creation by mouse (creation_demo.h), of dravick's pieces,
-// quillan's frames and the whole application (demo_gallery.h), and index.html, the page that
-// shows them all. All of it is made in a folder beside OUTDIR and moved into OUTDIR only when
-// every step succeeded, as any command's outputs are.
+// quillan's frames and the whole application (demo_gallery.h), the helpers and the split surface
+// as glTF, and index.html, the page that shows them all. All of it is made in a folder beside
+// OUTDIR and moved into OUTDIR only when every step succeeded, as any command's outputs are.
 #include <cstdio>
 #include <string>
 
@@ -121,6 +121,18 @@ bool RunSceneSamples(const std::string& folder) {
   return complete;
 }
 
+// The scene of helpers, each with its box or sphere and tripod as lines so that any viewer shows
+// it, and the pieces of the split surface, as glTF.
+bool RunGltfExports(const std::string& folder) {
+  bool complete = RunSampleCommand(
+      "scene export", RunSceneExport,
+      {folder + "\\helpers.scene", folder + "\\helpers.glb", "--helpers", "lines"});
+  complete = RunSampleCommand("scene export", RunSceneExport,
+                              {folder + "\\dravick_split.scene", folder + "\\dravick_split.glb"}) &&
+             complete;
+  return complete;
+}
+
 bool PictureOfUtility(Host& host, const std::string& stem, const std::string& folder) {
   if (!host.OpenUtility(stem)) return false;
   std::string path = folder + "\\" + stem + "_rollup.png";
@@ -213,6 +225,7 @@ int RunDemoCommand(const Arguments& arguments) {
   complete = RunViewSamples(work) && complete;
   complete = RunCreationDemo(work) && complete;
   complete = RunGalleryPictures(work) && complete;
+  complete = RunGltfExports(work) && complete;
   complete = WriteDemoPage(work) && complete;
   int result = kExitDone;
   if (!complete) {

@@ -71,6 +71,10 @@ const Caption kFileCaptions[] = {
     {"corvane_before.scene", "the surface imported into a scene"},
     {"corvane_after.scene", "the surface after corvane's \"Select\""},
     {"dravick_split.scene", "the surface's pieces after dravick's \"Split Objects\""},
+    {"helpers.glb",
+     "the scene of helpers as glTF, each a node whose extras hold its fields, with its box or "
+     "sphere and tripod as lines (plughost scene export --helpers lines)"},
+    {"dravick_split.glb", "the surface's pieces as glTF, a node and a mesh each"},
 };
 
 std::string Escaped(const std::string& text) {

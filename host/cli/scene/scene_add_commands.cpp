@@ -1,4 +1,5 @@
-// plughost scene add-dummy and plughost scene import: one new node in a scene file.
+// plughost scene add-dummy and plughost scene import: one new node in a scene file (or the nodes of
+// a glTF file, scene_gltf_commands.cpp).
 //
 // add-dummy makes a DummyHelper through fennock's class descriptor, as create mode would, and
 // sets the fields given on it through its own Load, from chunks laid out as its Save writes them;
@@ -15,6 +16,7 @@
 #include "cli/scene/scene_support.h"
 #include "fennock/dummy_helper_ids.h"
 #include "files/file_names.h"
+#include "formats/gltf_file.h"
 #include "formats/obj_file.h"
 #include "scene/chunk_io.h"
 #include "scene/scene_objects.h"
@@ -103,7 +105,8 @@ std::string ParseImportOptions(const Arguments& arguments, std::string& scenePat
     }
   }
   if (paths.size() != 2)
-    return "needs SCENE and MESH.obj (plughost scene import SCENE MESH.obj [--name NAME])";
+    return "needs SCENE and MESH.obj, IN.gltf or IN.glb (plughost scene import SCENE "
+           "MESH.obj|IN.gltf|IN.glb [--name NAME])";
   scenePath = paths[0];
   meshPath = paths[1];
   return CheckCommandPaths({{scenePath, meshPath}, {scenePath}, ""});
@@ -157,6 +160,13 @@ int RunSceneImport(const Arguments& arguments) {
   std::string scenePath, meshPath, name;
   std::string problem = ParseImportOptions(arguments, scenePath, meshPath, name);
   if (!problem.empty()) return SceneFailure(kImport, kExitUsage, problem);
+  GltfFormat format;
+  if (GltfFormatOfPath(meshPath, format)) {
+    if (!name.empty())
+      return SceneFailure(kImport, kExitUsage,
+                          "--name names the node of an OBJ mesh; a glTF file's nodes keep theirs");
+    return RunSceneImportGltf(scenePath, meshPath);
+  }
   ObjMesh obj;
   if (!ReadObjFile(meshPath, obj, problem)) return SceneFailure(kImport, kExitUsage, problem);
 

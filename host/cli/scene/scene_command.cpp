@@ -25,7 +25,8 @@ const SceneSubcommand kSubcommands[] = {
      "[--grid-snap] [--abort]"},
     {"dump", RunSceneDump, "dump SCENE [--json FILE]"},
     {"copy", RunSceneCopy, "copy SCENE NAME [--name NEWNAME]"},
-    {"import", RunSceneImport, "import SCENE MESH.obj [--name NAME]"},
+    {"import", RunSceneImport, "import SCENE MESH.obj|IN.gltf|IN.glb [--name NAME]"},
+    {"export", RunSceneExport, "export SCENE OUT.gltf|OUT.glb [--helpers empties|lines]"},
     {"render", RunSceneRender,
      "render SCENE OUT.png [--view top|front|left|persp|all] [--size WxH] [--zoom Z] "
      "[--select NAME]... [--freeze NAME]..."},

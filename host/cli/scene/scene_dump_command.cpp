@@ -12,6 +12,7 @@
 #include "cli/scene/scene_support.h"
 #include "fennock/dummy_helper_ids.h"
 #include "files/files.h"
+#include "scene/dummy_fields.h"
 #include "scene/scene_file_chunks.h"
 #include "scene/scene_objects.h"
 #include "scene/transforms.h"
@@ -45,22 +46,6 @@ bool IsDummyHelper(const SceneFileNode& node) {
   return node.superclass == HELPER_CLASS_ID &&
          node.classId == Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB);
 }
-
-// The fields of a DummyHelper's chunks, as its Load reads them.
-struct DummyFieldChunk {
-  uint16_t id;
-  const char* name;
-  int words;  // 32-bit words
-  bool isFloat;
-};
-const DummyFieldChunk kDummyFieldChunks[] = {
-    {kDummyChunkShowBoundingObject, "showBoundingObject", 1, false},
-    {kDummyChunkShowAxisTripod, "showAxisTripod", 1, false},
-    {kDummyChunkEdgeLength, "edgeLength", 1, true},
-    {kDummyChunkAxisLength, "axisLength", 1, true},
-    {kDummyChunkObjectColor, "objectColor", 3, true},
-    {kDummyChunkObjectType, "objectType", 1, false},
-};
 
 // What a DummyHelper's Load makes of the chunk.
 std::string DummyField(const ObjectChunk& chunk) {
