@@ -112,9 +112,12 @@ TEST_F(GuiProcessTest, AUserMakesADummySelectsItRunsCorvaneOnAnImportedMeshSaves
   ASSERT_TRUE(SendTo(dummyButton, BM_CLICK));
   Drag(top, x, y, x + 20, y);
   ASSERT_TRUE(SendTo(dummyButton, BM_CLICK));  // out of create mode
+  EXPECT_NE(gui.WaitForWindow("3DSMAX", "start.scene* - Stand-in Host", kStepMs), nullptr)
+      << "the title marks the change";
   Press(top, x, y + 14);
   Release(top, x, y + 14);
   Menu(main, kCommandFileSave);
+  EXPECT_NE(gui.WaitForWindow("3DSMAX", "start.scene - Stand-in Host", kStepMs), nullptr);
   std::string afterClick = Dump(scene);
   EXPECT_THAT(FlagsOf(afterClick, "Dummy01"), StartsWith("selected yes"));
   EXPECT_THAT(FlagsOf(afterClick, "Marker"), StartsWith("selected no"));
