@@ -74,8 +74,11 @@ TEST(FileCommands, MeshCommandsRefuseFilesTheReaderRefuses) {
 TEST(FileCommands, QuillanRefusesImagesTheDecoderRefuses) {
   TempFolder folder;
   const std::string signature("\x89PNG\r\n\x1a\n", 8);
-  const std::string header20000("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\0\0\0\0\0\0\0\0", 25);
-  const std::string tail("\0\0\0\x01IDAT\0\0\0\0\0\0\0\0\0IEND\0\0\0\0", 25);
+  const std::string header20000(
+      "\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\0\0\0\0\xc6\x1b\x19\xe5", 25);
+  const std::string tail("\0\0\0\x01IDAT\0\x28\x38\x7d\xe8\0\0\0\0IEND\xae\x42\x60\x82", 25);
+  std::string flippedChecksum = signature + header20000 + tail;
+  flippedChecksum[8 + 24] ^= 0x01;
   struct Row {
     const char* name;
     std::string bytes;
@@ -86,6 +89,7 @@ TEST(FileCommands, QuillanRefusesImagesTheDecoderRefuses) {
        " as a PNG (the file ends inside a chunk or before IEND)"},
       {"random.png", RandomBytes(4096, 3), " as a PNG (not a PNG file)"},
       {"huge.png", signature + header20000 + tail, ": too large for memory (20000 x 20000 pixels)"},
+      {"checksum.png", flippedChecksum, " as a PNG (chunk IHDR at offset 8: checksum differs)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
