@@ -45,7 +45,7 @@ int RunSceneCopy(const Arguments& arguments) {
                         "needs SCENE and NAME (plughost scene copy SCENE NAME [--name NEWNAME])");
   const std::string& scenePath = positional[0];
   const std::string& sourceName = positional[1];
-  std::string problem = CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  std::string problem = CheckEditPaths(scenePath, {{}, {}, ""});
   if (!problem.empty()) return SceneFailure(kCopy, kExitUsage, problem);
 
   Host host;

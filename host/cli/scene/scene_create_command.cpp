@@ -157,7 +157,7 @@ std::string ParseCreateOptions(const Arguments& arguments, CreateOptions& option
   if (paths.size() != 1 || options.drags.empty())
     return std::string("needs one SCENE and at least one --drag (") + kUsage + ")";
   options.scenePath = paths[0];
-  return CheckCommandPaths({{options.scenePath}, {options.scenePath}, ""});
+  return CheckEditPaths(options.scenePath, {{}, {}, ""});
 }
 
 int ViewIndex(ViewKind kind) {
