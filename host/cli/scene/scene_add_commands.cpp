@@ -127,6 +127,10 @@ int RunSceneAddDummy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kAddDummy, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kAddDummy, host, scenePath, true);
   if (opened != 0) return opened;
   ClassDesc* desc =
@@ -162,6 +166,10 @@ int RunSceneImport(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kImport, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kImport, host, scenePath, true);
   if (opened != 0) return opened;
   TriObject* mesh = NewEditableMesh(obj.mesh);

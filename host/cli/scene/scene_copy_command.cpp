@@ -50,6 +50,10 @@ int RunSceneCopy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kCopy, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kCopy, host, scenePath, false);
   if (opened != 0) return opened;
   HostNode* source = host.scene.FindNode(sourceName);
