@@ -218,7 +218,7 @@ int RunQuillanCommand(const Arguments& arguments) {
       return CommandFailure(kQuillan, kExitFailed,
                             WhyTheFilterStopped(frame, options, source, mask));
     std::string temporary = outputs.Add(path, problem);
-    if (temporary.empty() || !WriteFrameFile(temporary, path, source, problem))
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, input.bitDepth, problem))
       return CommandFailure(kQuillan, kExitUsage, outputs.InTermsOfOutputs(problem));
   }
   return CommitOutputs(kQuillan, outputs);

@@ -415,6 +415,7 @@ PngReadResult DecodePng16(const unsigned char* bytes, size_t size, Image16& imag
   }
   image.width = (int)layout.width;
   image.height = (int)layout.height;
+  image.bitDepth = layout.bitDepth == 16 ? 16 : 8;
   return PngReadResult::kOk;
 }
 
