@@ -86,12 +86,13 @@ std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
     const std::string value = hasValue ? arguments[i + 1] : "";
     if (argument == "--frames") {
       if (!hasValue || !ParseInt(value, 1, kFrameLimit, options.frameCount))
-        return "--frames takes a whole number of frames, 1 or more";
+        return "--frames takes a whole number of frames from 1 to " + std::to_string(kFrameLimit);
       options.framesGiven = true;
       i++;
     } else if (argument == "--frame") {
       if (!hasValue || !ParseInt(value, -kFrameLimit, kFrameLimit, options.frame))
-        return "--frame takes a whole frame number";
+        return "--frame takes a whole frame number from -" + std::to_string(kFrameLimit) + " to " +
+               std::to_string(kFrameLimit);
       options.oneFrame = true;
       i++;
     } else if (argument == "--start" || argument == "--end") {

@@ -299,6 +299,15 @@ SceneFileResult LoadSceneBytes(const std::vector<uint8_t>& bytes, const SceneObj
     report.problem = At(0) + "the file is empty: it holds no scene chunk";
     return SceneFileResult::kBroken;
   }
+  // Another kind of file read as chunks gives a chance length that runs past its end: name what
+  // it is not before the tree's lengths are checked.
+  const uint16_t firstId = bytes.size() >= 2 ? (uint16_t)(bytes[0] | bytes[1] << 8) : 0;
+  if (firstId != kSceneChunk) {
+    report.problem =
+        At(0) + (bytes.size() < 2 ? std::string("one byte") : "chunk " + ChunkIdText(firstId)) +
+        " is not a scene chunk (" + ChunkIdText(kSceneChunk) + "): this is not a scene file";
+    return SceneFileResult::kBroken;
+  }
   SceneChunkError error;
   if (CheckChunkTree(bytes.data(), bytes.size(), error) != SceneChunkResult::kOk) {
     report.problem = error.Message();

@@ -133,6 +133,8 @@ int RunSceneAddDummy(const Arguments& arguments) {
   if (locked != 0) return locked;
   int opened = OpenSceneFile(kAddDummy, host, scenePath, true);
   if (opened != 0) return opened;
+  int taken = RefuseTakenName(kAddDummy, host, scenePath, fields.name);
+  if (taken != 0) return taken;
   ClassDesc* desc =
       FindClassDesc(host, HELPER_CLASS_ID, Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB));
   if (!desc)
@@ -153,7 +155,7 @@ int RunSceneAddDummy(const Arguments& arguments) {
     node->SetNodeTM(host.ip.GetTime(), tm);
   }
   int saved = SaveSceneFileFor(kAddDummy, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == 0) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }
 
@@ -172,11 +174,13 @@ int RunSceneImport(const Arguments& arguments) {
   if (locked != 0) return locked;
   int opened = OpenSceneFile(kImport, host, scenePath, true);
   if (opened != 0) return opened;
+  int taken = RefuseTakenName(kImport, host, scenePath, name);
+  if (taken != 0) return taken;
   TriObject* mesh = NewEditableMesh(obj.mesh);
   if (!mesh)
     return SceneFailure(kImport, kExitUsage, DescribeTooLargeMesh(meshPath, obj.mesh.numFaces));
   HostNode* node = host.scene.AddNode(mesh, name.empty() ? FileStem(meshPath) : name);
   int saved = SaveSceneFileFor(kImport, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == 0) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }

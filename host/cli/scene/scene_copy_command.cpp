@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
@@ -59,6 +60,8 @@ int RunSceneCopy(const Arguments& arguments) {
   HostNode* source = host.scene.FindNode(sourceName);
   if (!source)
     return SceneFailure(kCopy, kExitFailed, "no node named " + sourceName + " in " + scenePath);
+  int taken = RefuseTakenName(kCopy, host, scenePath, newName);
+  if (taken != 0) return taken;
   NoReferences remap;
   Object* original = source->GetObjectRef();
   Object* copy = original ? static_cast<Object*>(original->Clone(remap)) : nullptr;
@@ -71,6 +74,6 @@ int RunSceneCopy(const Arguments& arguments) {
                           source->GetObjOffsetScale());
   node->PlaceMaterial(source->GetMtl());
   int saved = SaveSceneFileFor(kCopy, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == 0) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }

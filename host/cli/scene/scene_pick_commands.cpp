@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_support.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
 #include "cli/scene/scene_view_support.h"
@@ -109,7 +110,7 @@ int RunScenePick(const Arguments& arguments) {
       MakeSceneViewport(kPick, host, options.view.kind, options.view);
   if (!viewport) return kExitFailed;
   std::vector<HostNode*> hits = viewport->Pick(host.scene.time, area);
-  for (HostNode* node : hits) printf("%s\n", node->GetName());
+  for (HostNode* node : hits) printf("%s\n", EscapedName(node->Name()).c_str());
   if (hits.empty()) return SceneFailure(kPick, kExitFailed, "no node was hit");
   return kExitDone;
 }

@@ -50,6 +50,12 @@ int SaveSceneFileFor(const std::string& command, Host& host, const std::string& 
   }
 }
 
+int RefuseTakenName(const std::string& command, Host& host, const std::string& path,
+                    const std::string& name) {
+  if (name.empty() || !host.scene.FindNode(name)) return kExitDone;
+  return SceneFailure(command, kExitFailed, "a node named " + name + " is already in " + path);
+}
+
 ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id) {
   for (const LoadedPlugin& plugin : host.plugins.Loaded())
     if (plugin.classDesc->SuperClassID() == superclass && plugin.classDesc->ClassID() == id)

@@ -35,6 +35,11 @@ int OpenSceneFile(const std::string& command, Host& host, const std::string& pat
 // cannot be. A failure leaves the old file as it was.
 int SaveSceneFileFor(const std::string& command, Host& host, const std::string& path);
 
+// 0 when `name` is "" or no node of host.scene has it; else 1 after "a node named NAME is already
+// in SCENE": a second node of a name would make every later command that names it ambiguous.
+int RefuseTakenName(const std::string& command, Host& host, const std::string& path,
+                    const std::string& name);
+
 // The class descriptor of the loaded plug-in whose class this is, or null.
 ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id);
 

@@ -9,6 +9,7 @@
 #include "cli/command_rules.h"
 #include "cli/scene/scene_support.h"
 #include "formats/image_file.h"
+#include "viewport/viewport_navigation.h"
 
 namespace {
 // Numbers from 1e-4 to below 1e9 are written without an exponent.
@@ -47,9 +48,18 @@ bool TakeViewOption(const Arguments& arguments, size_t& i, bool allowAll, SceneV
   } else if (option == "--size") {
     if (!ParseSize(value, view.width, view.height))
       problem = "--size takes WxH, each side from 1 to " + std::to_string(PixelCanvas::kMaxSide);
-  } else if (!ParseFloat(value, view.zoom) || view.zoom <= 0.0f) {
-    problem = "--zoom takes a number above 0";
+  } else if (!ParseZoom(value, view.zoom)) {
+    problem = kZoomLimits;
   }
+  return true;
+}
+
+const char kZoomLimits[] = "--zoom takes a number from 0.0001 to 100000 (world units per pixel)";
+
+bool ParseZoom(const std::string& text, float& zoom) {
+  float parsed = 0.0f;
+  if (!ParseFloat(text, parsed) || parsed < kSmallestZoom || parsed > kLargestZoom) return false;
+  zoom = parsed;
   return true;
 }
 

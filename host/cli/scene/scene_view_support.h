@@ -16,7 +16,7 @@
 const int kMaxScreenCoordinate = 1 << 20;
 
 // --view top|front|left|persp (all: render only), --size WxH (each side 1..PixelCanvas::kMaxSide)
-// and --zoom Z (world units per pixel, positive).
+// and --zoom Z (world units per pixel, ParseZoom).
 struct SceneViewOptions {
   ViewKind kind = ViewKind::Top;
   bool allViews = false;  // --view all
@@ -30,6 +30,11 @@ struct SceneViewOptions {
 // for any other argument. `allowAll`: whether --view all is allowed.
 bool TakeViewOption(const Arguments& arguments, size_t& i, bool allowAll, SceneViewOptions& view,
                     std::string& problem);
+
+// Reads a zoom within the zooms a viewport takes (kSmallestZoom to kLargestZoom); kZoomLimits
+// says so when it is not one.
+bool ParseZoom(const std::string& text, float& zoom);
+extern const char kZoomLimits[];
 
 // Reads a screen coordinate (a whole number within kMaxScreenCoordinate of 0).
 bool ParseScreenCoordinate(const std::string& text, int& value);

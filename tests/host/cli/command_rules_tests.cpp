@@ -172,9 +172,9 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
        2, "quillan: the output " + file("frame1.png") + " is the input " + file("frame1.png")},
       // Frame counts.
       {"quillan " + p + " " + Quoted(file("f.png")) + " --frames -5 --frame 0", 2,
-       "quillan: --frames takes a whole number of frames, 1 or more"},
+       "quillan: --frames takes a whole number of frames from 1 to 1000000000"},
       {"quillan " + p + " " + Quoted(file("f.png")) + " --frames 0 --frame 0", 2,
-       "quillan: --frames takes a whole number of frames, 1 or more"},
+       "quillan: --frames takes a whole number of frames from 1 to 1000000000"},
       // Outputs that cannot be written, with the path and the system's reason.
       {"corvane " + m + " " + Quoted(missingFolder), 2,
        "corvane: cannot write " + missingFolder + ": " + pathNotFound},
@@ -195,6 +195,22 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
        "quillan: the filter stopped on frame 0: the mask " + shortMask +
            " (3 x 1 pixels) has fewer lines than the frame (3 x 2 pixels)"},
       {"scene copy " + s + " Nobody", 1, "scene copy: no node named Nobody in " + scene},
+      // Names that are taken, a file that is no scene, and limits the messages name.
+      {"scene add-dummy " + s + " --name Dummy01", 1,
+       "scene add-dummy: a node named Dummy01 is already in " + scene},
+      {"scene copy " + s + " Dummy01 --name Dummy01", 1,
+       "scene copy: a node named Dummy01 is already in " + scene},
+      {"scene import " + s + " " + m + " --name Dummy01", 1,
+       "scene import: a node named Dummy01 is already in " + scene},
+      {"scene dump " + p, 2,
+       "scene dump: " + picture +
+           ": offset 0: chunk 0x5089 is not a scene chunk (0x4353): this is not a scene file"},
+      {"scene render " + s + " " + Quoted(file("z.png")) + " --zoom 1e-38", 2,
+       "scene render: --zoom takes a number from 0.0001 to 100000 (world units per pixel)"},
+      {"scene create-dummy " + s + " --drag 1,1 2,2 --zoom 200000", 2,
+       "scene create-dummy: --zoom takes a number from 0.0001 to 100000 (world units per pixel)"},
+      {"quillan " + p + " " + Quoted(file("f.png")) + " --frames 1 --frame 1000000001", 2,
+       "quillan: --frame takes a whole frame number from -1000000000 to 1000000000"},
   };
   const std::string sceneBytes = ReadTextFile(scene);
   for (const Row& row : rows) {
