@@ -5,10 +5,20 @@
 #include "files/file_names.h"
 #include "loader/plugin_loader.h"
 
+namespace {
+std::vector<std::string>* keptFailures = nullptr;
+}  // namespace
+
 int CommandFailure(const std::string& command, int exitCode, const std::string& problem) {
-  fprintf(stderr, "plughost: %s: %s\n", command.c_str(), problem.c_str());
+  const std::string line = "plughost: " + command + ": " + problem;
+  if (keptFailures)
+    keptFailures->push_back(line);
+  else
+    fprintf(stderr, "%s\n", line.c_str());
   return exitCode;
 }
+
+void KeepFailures(std::vector<std::string>* lines) { keptFailures = lines; }
 
 std::string JsonNamesAnotherFile(const std::string& json, const std::vector<std::string>& paths,
                                  const char* role) {

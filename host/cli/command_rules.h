@@ -24,6 +24,10 @@ const int kExitUsage = 2;   // bad usage, unreadable input, an output that canno
 
 // "plughost: COMMAND: message" on standard error; returns exitCode.
 int CommandFailure(const std::string& command, int exitCode, const std::string& problem);
+// While a command runs other commands as steps of its own (demo), their failure lines go into
+// `lines` in place of standard error, so that it can say what went wrong in its own terms;
+// null sends them to standard error again.
+void KeepFailures(std::vector<std::string>* lines);
 
 // The paths of one run of a command.
 struct CommandPaths {

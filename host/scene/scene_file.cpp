@@ -271,9 +271,14 @@ SceneFileResult WriteSceneBytes(Scene& scene, const SceneObjectClasses& classes,
   PutLeaf(writer, kSceneVersionChunk, &kSceneFormatVersion, sizeof(kSceneFormatVersion));
   for (HostNode* node : scene.Nodes()) {
     SceneFileResult result = WriteNode(*node, scene, classes, writer, problem);
+    if (writer.Result() == SceneChunkResult::kOutOfMemory) break;
     if (result != SceneFileResult::kOk) return result;
   }
   writer.EndChunk();
+  if (writer.Result() == SceneChunkResult::kOutOfMemory) {
+    problem = "too large for memory";
+    return SceneFileResult::kTooLarge;
+  }
   if (writer.Result() != SceneChunkResult::kOk) {
     problem = writer.Error().Message();
     return SceneFileResult::kNotSaved;

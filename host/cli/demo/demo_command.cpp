@@ -8,6 +8,7 @@
 // every step succeeded, as any command's outputs are.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/command_rules.h"
 #include "cli/commands.h"
@@ -179,6 +180,28 @@ bool ShowHost(const std::string& folder) {
 }
 }  // namespace
 
+// One line for the steps' failures in terms of OUTDIR: a write that failed (a full disk, a
+// denied access) is the reason none of OUTDIR could be made, and so is a lack of memory, both
+// exit 2; otherwise each failure, with the files named where they would have been, and exit 1.
+int DemoFailure(const std::vector<std::string>& failures, const std::string& work,
+                const std::string& folder) {
+  const std::string cannotWrite = "cannot write " + work;
+  for (const std::string& line : failures) {
+    size_t at = line.find(cannotWrite);
+    size_t reason = at == std::string::npos ? at : line.find(": ", at + cannotWrite.size());
+    if (reason != std::string::npos)
+      return CommandFailure(kDemo, kExitUsage,
+                            "cannot write " + folder + ": " + line.substr(reason + 2));
+  }
+  for (const std::string& line : failures)
+    if (line.find("too large for memory") != std::string::npos)
+      return CommandFailure(kDemo, kExitUsage, folder + ": too large for memory");
+  for (const std::string& line : failures) fprintf(stderr, "%s\n", AsShown(line).c_str());
+  return CommandFailure(
+      kDemo, kExitFailed,
+      "some pictures or files could not be made; " + folder + " is left as it was");
+}
+
 // Stages every file of `work` (and of its folders) for its place in `folder`.
 bool StageMadeFiles(const std::string& work, const std::string& folder, StagedOutputs& outputs,
                     std::string& problem) {
@@ -203,9 +226,15 @@ int RunDemoCommand(const Arguments& arguments) {
   // Beside OUTDIR, so that its files move into OUTDIR on the same volume.
   const std::string work = folder + "." + std::to_string(GetCurrentProcessId()) + ".partial";
   bool made = false;
-  if (!MakeFolder(work, made, problem)) return CommandFailure(kDemo, kExitUsage, problem);
+  if (!MakeFolder(work, made, problem)) {
+    size_t at = problem.find(work);
+    if (at != std::string::npos) problem.replace(at, work.size(), folder);
+    return CommandFailure(kDemo, kExitUsage, problem);
+  }
   SetDemoFolders(work, folder);
 
+  std::vector<std::string> failures;
+  KeepFailures(&failures);
   bool complete = ShowHost(work);
   // The commands make hosts of their own, one at a time, after this one is gone.
   complete = RunSamples(work) && complete;
@@ -214,11 +243,10 @@ int RunDemoCommand(const Arguments& arguments) {
   complete = RunCreationDemo(work) && complete;
   complete = RunGalleryPictures(work) && complete;
   complete = WriteDemoPage(work) && complete;
+  KeepFailures(nullptr);
   int result = kExitDone;
   if (!complete) {
-    result = CommandFailure(
-        kDemo, kExitFailed,
-        "some pictures or files could not be made; " + folder + " is left as it was");
+    result = DemoFailure(failures, work, folder);
   } else if (!StageMadeFiles(work, folder, outputs, problem)) {
     result = CommandFailure(kDemo, kExitUsage, problem);
   } else {

@@ -46,6 +46,8 @@ int SaveSceneFileFor(const std::string& command, Host& host, const std::string& 
   switch (SaveSceneFile(host.scene, classes, path, problem)) {
     case SceneFileResult::kOk: return kExitDone;
     case SceneFileResult::kUnwritable: return SceneFailure(command, kExitUsage, problem);
+    case SceneFileResult::kTooLarge:
+      return SceneFailure(command, kExitUsage, path + ": too large for memory");
     default: return SceneFailure(command, kExitFailed, "cannot save " + path + ": " + problem);
   }
 }

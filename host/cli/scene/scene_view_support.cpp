@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
@@ -95,9 +96,9 @@ std::unique_ptr<HostViewport> MakeSceneViewport(const std::string& command, Host
   // A viewport that cannot have its picture's size falls back to a single pixel.
   const ViewProjection& made = viewport->Projection();
   if (made.Width() == view.width && made.Height() == view.height) return viewport;
-  SceneFailure(command, kExitFailed,
-               "no memory for a picture of " + std::to_string(view.width) + "x" +
-                   std::to_string(view.height) + " pixels");
+  SceneFailure(command, kExitUsage,
+               "a view of " + std::to_string(view.width) + " x " + std::to_string(view.height) +
+                   " pixels is too large for memory");
   return nullptr;
 }
 
@@ -118,15 +119,26 @@ std::string ShortFloatText(float value) {
   return text;
 }
 
-bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path) {
+bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path, std::string& problem) {
   int w = canvas.Width(), h = canvas.Height();
-  if (w < 1 || h < 1) return false;
-  std::vector<unsigned char> rgb((size_t)w * h * 3);
+  if (w < 1 || h < 1) {
+    problem = "cannot write " + path + ": the picture is empty";
+    return false;
+  }
+  const std::string tooLarge = path + ": too large for memory (" + std::to_string(w) + " x " +
+                               std::to_string(h) + " pixels)";
+  std::vector<unsigned char> rgb;
+  try {
+    rgb.resize((size_t)w * h * 3);
+  } catch (const std::bad_alloc&) {
+    problem = tooLarge;
+    return false;
+  }
   const uint32_t* pixel = canvas.Pixels();
   for (size_t i = 0; i < (size_t)w * h; i++) {
     rgb[i * 3 + 0] = (unsigned char)RedOf(pixel[i]);
     rgb[i * 3 + 1] = (unsigned char)GreenOf(pixel[i]);
     rgb[i * 3 + 2] = (unsigned char)BlueOf(pixel[i]);
   }
-  return WritePng8(path, w, h, 3, rgb.data());
+  return WritePng8(path, w, h, 3, rgb.data(), problem);
 }

@@ -53,5 +53,6 @@ std::unique_ptr<HostViewport> MakeSceneViewport(const std::string& command, Host
 // The shortest decimal text that reads back as the same float ("10.1", "5", "-0.25").
 std::string ShortFloatText(float value);
 
-// Writes the picture as an 8-bit RGB PNG file; false when it cannot.
-bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path);
+// Writes the picture as an 8-bit RGB PNG file. False with the reason when it cannot: "cannot
+// write PATH: REASON" with the system's reason, or "PATH: too large for memory (W x H pixels)".
+bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path, std::string& problem);
