@@ -186,6 +186,8 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
        "quillan: cannot write " + missingFolder + "0.png: " + pathNotFound},
       {"scene dump " + s + " --json " + Quoted(missingFolder), 2,
        "scene dump: cannot write " + missingFolder + ": " + pathNotFound},
+      {"scene render " + s + " " + Quoted(missingFolder + ".png"), 2,
+       "scene render: cannot write " + missingFolder + ".png: " + pathNotFound},
       // The operation refused, with its reason.
       {"corvane " + m + " " + Quoted(file("out.obj")) + " --range 5 5", 1,
        "corvane: fewer than two material IDs in range 5..5"},
