@@ -213,6 +213,8 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
        "scene create-dummy: --zoom takes a number from 0.0001 to 100000 (world units per pixel)"},
       {"quillan " + p + " " + Quoted(file("f.png")) + " --frames 1 --frame 1000000001", 2,
        "quillan: --frame takes a whole frame number from -1000000000 to 1000000000"},
+      {"scene pick " + s + " 1 2 --circle 2000000", 2,
+       "scene pick: --circle takes a radius of pixels from 0 to 1048576"},
   };
   const std::string sceneBytes = ReadTextFile(scene);
   for (const Row& row : rows) {
