@@ -62,14 +62,14 @@ TEST(FileLock, OneHolderAtATimeAndNoneLeftBehind) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-// Eight add-dummy on one scene at once: each waits its turn, and every one that reports success
-// has its node in the file.
-TEST(SceneLock, EightConcurrentAddDummiesLoseNoNode) {
+// Twelve add-dummy on one scene at once (eight lost two or three nodes without the lock): each
+// waits its turn, and every one that reports success has its node in the file.
+TEST(SceneLock, ConcurrentAddDummiesLoseNoNode) {
   TempFolder folder;
   const std::string scene = folder.File("s.scene");
   ASSERT_EQ(RunProgram("plughost.exe scene add-dummy " + Quoted(scene) + " --name First").exitCode,
             0);
-  const int kCommands = 8;
+  const int kCommands = 12;
   std::vector<ProgramRun> runs(kCommands);
   std::vector<std::thread> threads;
   for (int i = 0; i < kCommands; i++)
