@@ -185,14 +185,15 @@ bool ShowHost(const std::string& folder) {
 // exit 2; otherwise each failure, with the files named where they would have been, and exit 1.
 int DemoFailure(const std::vector<std::string>& failures, const std::string& work,
                 const std::string& folder) {
-  const std::string cannotWrite = "cannot write " + work;
-  for (const std::string& line : failures) {
-    size_t at = line.find(cannotWrite);
-    size_t reason = at == std::string::npos ? at : line.find(": ", at + cannotWrite.size());
-    if (reason != std::string::npos)
-      return CommandFailure(kDemo, kExitUsage,
-                            "cannot write " + folder + ": " + line.substr(reason + 2));
-  }
+  for (const std::string& line : failures)
+    for (const char* failed : {"cannot write ", "cannot make the folder "}) {
+      const std::string start = failed + work;
+      size_t at = line.find(start);
+      size_t reason = at == std::string::npos ? at : line.find(": ", at + start.size());
+      if (reason != std::string::npos)
+        return CommandFailure(kDemo, kExitUsage,
+                              "cannot write " + folder + ": " + line.substr(reason + 2));
+    }
   for (const std::string& line : failures)
     if (line.find("too large for memory") != std::string::npos)
       return CommandFailure(kDemo, kExitUsage, folder + ": too large for memory");
