@@ -174,3 +174,31 @@ void JsonWriter::Null() {
   Separate();
   text += "null";
 }
+
+namespace {
+std::string Escaped(const std::string& text, bool keepUtf8) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); i++) {
+    const unsigned char c = (unsigned char)text[i];
+    const size_t sequence = keepUtf8 && c > 0x7E ? Utf8SequenceLength(text, i) : 0;
+    if (sequence > 1) {
+      escaped.append(text, i, sequence);
+      i += sequence - 1;
+    } else if (c == '\\' || c == '"') {
+      escaped += '\\';
+      escaped += (char)c;
+    } else if (c < 0x20 || c > 0x7E) {
+      char code[8];
+      snprintf(code, sizeof(code), "\\x%02X", c);
+      escaped += code;
+    } else {
+      escaped += (char)c;
+    }
+  }
+  return escaped;
+}
+}  // namespace
+
+std::string EscapedText(const std::string& text) { return Escaped(text, false); }
+
+std::string EscapedName(const std::string& name) { return Escaped(name, true); }

@@ -21,6 +21,14 @@ size_t Utf8SequenceLength(const std::string& text, size_t at);
 // `text` with every byte that is not part of a UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(const std::string& text);
 
+// A text from outside (a library's, a node's name) as the text outputs print it, whole and on one
+// line: a backslash, a double quote, control bytes and bytes outside ASCII are escaped ("\\",
+// "\"", "\x0A"), so a NUL cuts nothing and a line break breaks no line.
+std::string EscapedText(const std::string& text);
+// A node's name the same way, but for its UTF-8 sequences, which are kept: a name in any script
+// reads as itself, and only bytes that are no UTF-8 are escaped.
+std::string EscapedName(const std::string& name);
+
 // A JSON text written piece by piece. It is valid UTF-8 whatever the strings hold: quotes,
 // backslashes and control characters are escaped, and bytes that are not UTF-8 (a material or
 // node name in a file's own code page) are replaced by U+FFFD.

@@ -52,6 +52,7 @@ class HostNode : public INode {
   void SetNodeTM(TimeValue t, Matrix3& tm) override;
   Matrix3 GetObjectTM(TimeValue t, Interval* valid) override;
   const char* GetName() override { return name.c_str(); }
+  const std::string& Name() const { return name; }  // whole, with any byte a file gave it
   void SetName(const char* newName) override;
   Mtl* GetMtl() override { return material; }
   void SetMtl(Mtl* newMaterial) override;

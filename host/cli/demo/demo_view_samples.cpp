@@ -149,7 +149,7 @@ std::string AsShown(const std::string& text) {
 bool WriteDemoText(const std::string& path, const std::string& text) {
   std::string problem;
   if (WriteNewFile(path, text.data(), text.size(), problem)) return true;
-  fprintf(stderr, "plughost: demo: %s\n", problem.c_str());
+  CommandFailure("demo", kExitUsage, problem);
   return false;
 }
 

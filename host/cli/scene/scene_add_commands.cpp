@@ -86,7 +86,7 @@ std::string ParseDummyOptions(const Arguments& arguments, std::string& scenePath
     return "needs one SCENE (plughost scene add-dummy SCENE [--at X,Y,Z] [--size S] [--sphere] "
            "[--color R,G,B] [--no-box] [--no-tripod] [--axis L] [--name NAME])";
   scenePath = paths[0];
-  return CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  return CheckEditPaths(scenePath, {{}, {}, ""});
 }
 
 // Empty when the arguments are sound, else what is wrong with them.
@@ -109,7 +109,7 @@ std::string ParseImportOptions(const Arguments& arguments, std::string& scenePat
            "MESH.obj|IN.gltf|IN.glb [--name NAME])";
   scenePath = paths[0];
   meshPath = paths[1];
-  return CheckCommandPaths({{scenePath, meshPath}, {scenePath}, ""});
+  return CheckEditPaths(scenePath, {{meshPath}, {}, ""});
 }
 
 // The helper's Load takes the fields from the chunks.
@@ -130,8 +130,14 @@ int RunSceneAddDummy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kAddDummy, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kAddDummy, host, scenePath, true);
   if (opened != 0) return opened;
+  int taken = RefuseTakenName(kAddDummy, host, scenePath, fields.name);
+  if (taken != 0) return taken;
   ClassDesc* desc =
       FindClassDesc(host, HELPER_CLASS_ID, Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB));
   if (!desc)
@@ -152,7 +158,7 @@ int RunSceneAddDummy(const Arguments& arguments) {
     node->SetNodeTM(host.ip.GetTime(), tm);
   }
   int saved = SaveSceneFileFor(kAddDummy, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == 0) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }
 
@@ -172,13 +178,19 @@ int RunSceneImport(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kImport, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kImport, host, scenePath, true);
   if (opened != 0) return opened;
+  int taken = RefuseTakenName(kImport, host, scenePath, name);
+  if (taken != 0) return taken;
   TriObject* mesh = NewEditableMesh(obj.mesh);
   if (!mesh)
     return SceneFailure(kImport, kExitUsage, DescribeTooLargeMesh(meshPath, obj.mesh.numFaces));
   HostNode* node = host.scene.AddNode(mesh, name.empty() ? FileStem(meshPath) : name);
   int saved = SaveSceneFileFor(kImport, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == 0) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }

@@ -24,6 +24,7 @@ struct ObjectChunk {
   uint16_t id;
   size_t length;  // header included
   std::vector<uint8_t> payload;
+  bool holdsChunks;  // the payload is chunks, not a field's bytes
 };
 
 // The chunks directly inside the node's object data chunk, in file order.
@@ -36,10 +37,21 @@ std::vector<ObjectChunk> ObjectChunks(const std::vector<uint8_t>& bytes,
   while (reader.OpenChunk() == SceneChunkResult::kOk) {
     const uint8_t* payload = reader.Payload();
     chunks.push_back(ObjectChunk{reader.ChunkId(), reader.PayloadSize() + kChunkHeaderSize,
-                                 std::vector<uint8_t>(payload, payload + reader.PayloadSize())});
+                                 std::vector<uint8_t>(payload, payload + reader.PayloadSize()),
+                                 reader.HoldsChunks()});
     reader.CloseChunk();
   }
   return chunks;
+}
+
+// The payload size of the node's object data chunk when it holds raw bytes rather than chunks;
+// false when it holds chunks or there is none.
+bool RawObjectData(const std::vector<uint8_t>& bytes, const SceneFileNode& node, size_t& size) {
+  if (node.dataSize == 0) return false;
+  SceneChunkReader reader(bytes.data() + node.dataOffset, node.dataSize);
+  if (reader.OpenChunk() != SceneChunkResult::kOk || reader.HoldsChunks()) return false;
+  size = reader.PayloadSize();
+  return true;
 }
 
 bool IsDummyHelper(const SceneFileNode& node) {
@@ -53,6 +65,9 @@ std::string DummyField(const ObjectChunk& chunk) {
   for (const DummyFieldChunk& known : kDummyFieldChunks)
     if (known.id == chunk.id) field = &known;
   if (!field) return "not a DummyHelper field: skipped";
+  // The helper reads a field's bytes; a chunk of chunks gives it none.
+  if (chunk.holdsChunks)
+    return std::string(field->name) + ": holds chunks, not the field, which keeps its value";
   const size_t size = (size_t)field->words * 4;
   if (chunk.payload.size() < size)
     return std::string(field->name) + ": too short, the field keeps its value";
@@ -104,12 +119,17 @@ std::string ClassText(const SceneFileNode& node) {
 }
 
 void PrintNode(const std::vector<uint8_t>& bytes, const SceneFileNode& node) {
-  printf("node \"%s\"  class %s\n", node.name.c_str(), ClassText(node).c_str());
+  printf("node \"%s\"  class %s\n", EscapedName(node.name).c_str(), ClassText(node).c_str());
   printf("  position %s  transform %s\n", PointText(node.nodeTM.GetTrans()).c_str(),
          MatrixText(node.nodeTM).c_str());
-  const std::string material = node.hasMaterial ? "\"" + node.materialName + "\"" : "none";
+  const std::string material =
+      node.hasMaterial ? "\"" + EscapedName(node.materialName) + "\"" : "none";
   printf("  selected %s  frozen %s  material %s\n", node.selected ? "yes" : "no",
          node.frozen ? "yes" : "no", material.c_str());
+  size_t rawSize = 0;
+  if (RawObjectData(bytes, node, rawSize))
+    printf("  object data: %u raw bytes, no chunks: the object loads none of its fields\n",
+           (unsigned)rawSize);
   for (const ObjectChunk& chunk : ObjectChunks(bytes, node)) {
     std::string decoded = IsDummyHelper(node) ? DummyField(chunk)
                           : IsMesh(node)      ? MeshArray(chunk)

@@ -80,9 +80,9 @@ uint32_t PixelOf(COLORREF color) {
 // between them. 0, or 1 after the message when a picture cannot be had.
 int DrawViewPanel(Host& host, const SceneViewOptions& view, PixelCanvas& picture) {
   if (!picture.Resize(view.width, view.height))
-    return SceneFailure(kRender, kExitFailed,
-                        "no memory for a picture of " + std::to_string(view.width) + "x" +
-                            std::to_string(view.height) + " pixels");
+    return SceneFailure(kRender, kExitUsage,
+                        "a picture of " + std::to_string(view.width) + " x " +
+                            std::to_string(view.height) + " pixels is too large for memory");
   picture.Clear(PixelOf(GetSysColor(COLOR_3DDKSHADOW)));  // the panel's background
   for (int i = 0; i < ViewportPanel::kViewportCount; i++) {
     ViewPanelPane place = ViewPanelPaneAt(i, view.width, view.height);
@@ -107,14 +107,8 @@ int WritePicture(const PixelCanvas& picture, const std::string& path) {
   std::string problem;
   std::string temporary = outputs.Add(path, problem);
   if (temporary.empty()) return SceneFailure(kRender, kExitUsage, problem);
-  if (!WriteCanvasPng(picture, temporary)) {
-    // The picture's writer does not say why; the file's own failure does, when it was the file.
-    OutputFile file;
-    bool opened = file.Open(temporary);
-    problem = opened ? "cannot write " + path + " (no memory for the picture)"
-                     : outputs.InTermsOfOutputs(file.Problem());
-    return SceneFailure(kRender, kExitUsage, problem);
-  }
+  if (!WriteCanvasPng(picture, temporary, problem))
+    return SceneFailure(kRender, kExitUsage, outputs.InTermsOfOutputs(problem));
   return CommitOutputs(std::string("scene ") + kRender, outputs);
 }
 }  // namespace
