@@ -4,8 +4,14 @@
 
 std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
 
-Host::Host()
-    : scriptWindows(windows.Main()),
+Host::Host() : Host(std::unique_ptr<PluginLoader>(new PluginLoader), nullptr) {}
+
+Host::Host(PluginLoader& sharedPlugins) : Host(nullptr, &sharedPlugins) {}
+
+Host::Host(std::unique_ptr<PluginLoader> own, PluginLoader* shared)
+    : ownPlugins(std::move(own)),
+      plugins(shared ? *shared : *ownPlugins),
+      scriptWindows(windows.Main()),
       scene(recorder),
       viewports(windows.ViewPanel(), scene),
       ip(recorder, scene, windows, viewports),
