@@ -73,8 +73,7 @@ std::string ParseOptions(const Arguments& arguments, BatchOptions& options) {
     return "needs COMMAND LIST OUTDIR (plughost batch COMMAND LIST OUTDIR [options of COMMAND] "
            "[-j N] [--shard K/N] [--report FILE])";
   options.command = FindBatchableCommand(arguments[0]);
-  if (!options.command)
-    return "batch runs " + BatchableCommandNames() + ", not " + arguments[0];
+  if (!options.command) return "batch runs " + BatchableCommandNames() + ", not " + arguments[0];
   options.list = arguments[1];
   options.outputFolder = arguments[2];
   for (size_t i = 3; i < arguments.size(); i++) {
@@ -217,14 +216,13 @@ bool Batch::Start(Worker& worker, std::string& problem) {
   worker.overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ChildProcessStart start;
   start.program = ExecutablePath();
-  start.commandLine = "\"" + start.program + "\" " + kBatchWorkerCommand + " " +
-                      options.command->name;
+  start.commandLine =
+      "\"" + start.program + "\" " + kBatchWorkerCommand + " " + options.command->name;
   start.creationFlags = CREATE_NO_WINDOW;
   if (!worker.overlapped.hEvent ||
-      !StartChildProcess(start,
-                         {worker.inputs.child, worker.answers.child,
-                          GetStdHandle(STD_ERROR_HANDLE)},
-                         worker.process, error)) {
+      !StartChildProcess(
+          start, {worker.inputs.child, worker.answers.child, GetStdHandle(STD_ERROR_HANDLE)},
+          worker.process, error)) {
     problem = "a worker process cannot be started: " + SystemReason(error);
     worker.Close();
     return false;
@@ -288,10 +286,10 @@ void Batch::Ended(Worker& worker) {
   long long lost = worker.current;
   worker.Close();
   if (lost >= 0)
-    Finish((size_t)lost, kExitFailed,
-           "the worker process ended while it ran this input (exit code " +
-               std::to_string(code) + ")",
-           {}, 0);
+    Finish(
+        (size_t)lost, kExitFailed,
+        "the worker process ended while it ran this input (exit code " + std::to_string(code) + ")",
+        {}, 0);
   if (next >= inputs.size() || replacements >= kMostReplacements) return;
   replacements++;
   std::string problem;
@@ -357,8 +355,8 @@ void Batch::Run() {
       waiting.push_back(worker.get());
     }
     if (events.empty()) break;
-    DWORD signalled = WaitForMultipleObjects((DWORD)events.size(), events.data(), FALSE,
-                                             kProgressMilliseconds);
+    DWORD signalled =
+        WaitForMultipleObjects((DWORD)events.size(), events.data(), FALSE, kProgressMilliseconds);
     if (signalled == WAIT_TIMEOUT) {
       ShowProgress(true);
       continue;
@@ -439,8 +437,8 @@ int RunBatchCommand(const Arguments& arguments) {
                       options.command->output(options.outputFolder, "IN", options.commandOptions)};
   sample.insert(sample.end(), options.commandOptions.begin(), options.commandOptions.end());
   problem = options.command->check(sample);
-  if (problem.empty()) problem = CheckCommandPaths({{options.list}, {options.outputFolder},
-                                                    options.reportPath});
+  if (problem.empty())
+    problem = CheckCommandPaths({{options.list}, {options.outputFolder}, options.reportPath});
   if (!problem.empty()) return CommandFailure(kBatch, kExitUsage, problem);
 
   std::vector<std::string> listed;

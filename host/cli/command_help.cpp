@@ -54,8 +54,10 @@ std::vector<CommandHelp> ManualCommandHelp(const std::string& manual) {
     }
     if (help.name.empty()) continue;
     if (help.summary.empty()) {
-      if (!line.empty()) help.summary = line;
-      else continue;
+      if (!line.empty())
+        help.summary = line;
+      else
+        continue;
     }
     std::string code = StartsWith(line, "    ") ? line.substr(4) : line;
     if (help.usage.empty() && StartsWith(code, kUsageStart))
@@ -67,7 +69,8 @@ std::vector<CommandHelp> ManualCommandHelp(const std::string& manual) {
 }
 
 std::string CarriedManual() {
-  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_MANUAL), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  HRSRC found =
+      FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_MANUAL), MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (!found) return "";
   HGLOBAL loaded = LoadResource(nullptr, found);
   const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;

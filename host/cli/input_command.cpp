@@ -19,10 +19,19 @@ PluginFolder::~PluginFolder() = default;
 
 PluginLoader& PluginFolder::Loaded() {
   if (!loader) {
+    HostCallRecorder recorder;
     loader.reset(new PluginLoader);
     loader->LoadFolder(DefaultPluginFolder());
+    loadCalls = recorder.Calls();
   }
   return *loader;
+}
+
+std::unique_ptr<Host> PluginFolder::NewHost() {
+  std::unique_ptr<Host> host(new Host(Loaded()));
+  for (const HostCall& call : loadCalls)
+    host->recorder.RecordText(call.name.c_str(), call.arguments);
+  return host;
 }
 
 int RunInputCommand(const char* command, InputCommandRun run, const Arguments& arguments) {
@@ -45,7 +54,7 @@ bool UtilityOnMesh::Open(PluginFolder& plugins, const std::string& utility,
     failure = FailedOutcome(kExitFailed, PluginNotLoaded(loaded, utility + ".dlu"));
     return false;
   }
-  host.reset(new Host(loaded));
+  host = plugins.NewHost();
   host->ip.SetViewportRedraw(false);
   TriObject* object = NewEditableMesh(input.mesh);
   if (!object) {

@@ -13,6 +13,7 @@
 #include "cli/command_rules.h"
 #include "cli/commands.h"
 #include "formats/obj_file.h"
+#include "record/recorder.h"
 
 class Host;
 class HostNode;
@@ -36,9 +37,14 @@ class PluginFolder {
   PluginFolder();
   ~PluginFolder();
   PluginLoader& Loaded();
+  // A new host on the loaded plug-ins. Its record starts with the calls the plug-ins made while
+  // they loaded (dravick's "Ver: ..." debug line), as the record of a host that loaded them
+  // itself does, so that every run's record is the same whichever run loaded the folder.
+  std::unique_ptr<Host> NewHost();
 
  private:
   std::unique_ptr<PluginLoader> loader;
+  std::vector<HostCall> loadCalls;
 };
 
 typedef CommandOutcome (*InputCommandRun)(const Arguments& arguments, PluginFolder& plugins);

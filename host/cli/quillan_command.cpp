@@ -10,6 +10,7 @@
 // .pam is written as a 16-bit RGBA PAM file with the exact values, anything else as an 8-bit
 // PNG of the high bytes. The answer names the frames written.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,7 +186,8 @@ CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins
       return FailedOutcome(kExitUsage, TooLarge(options.maskPath, maskImage));
   }
 
-  Host host(plugins.Loaded());
+  std::unique_ptr<Host> runHost = plugins.NewHost();
+  Host& host = *runHost;
   VideoPost run(host.recorder, host.ip, host.plugins);
   if (!run.CreateFilter("quillan"))
     return FailedOutcome(kExitFailed, PluginNotLoaded(host.plugins, "quillan.flt"));
