@@ -31,6 +31,15 @@ Host::~Host() {
   scene.ClearSelection();
 }
 
+void Host::Clear() {
+  createMode.End();
+  modifyPanel.Close();
+  CloseUtility();
+  windows.DeleteAllRollupPages();
+  scene.Clear();
+  recorder.Clear();
+}
+
 bool Host::LoadPlugins(const std::string& folder) { return plugins.LoadFolder(folder); }
 
 UtilityObj* Host::OpenUtility(const std::string& stem) {

@@ -39,6 +39,10 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
+  // The host as a new one on the same plug-ins is, for the next of many runs: no utility or
+  // create mode open, no rollup page, an empty scene and an empty record.
+  void Clear();
+
   // Loads the plug-ins of a folder (default: the build's); true when none was refused.
   bool LoadPlugins(const std::string& folder = DefaultPluginFolder());
 

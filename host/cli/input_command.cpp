@@ -27,11 +27,14 @@ PluginLoader& PluginFolder::Loaded() {
   return *loader;
 }
 
-std::unique_ptr<Host> PluginFolder::NewHost() {
-  std::unique_ptr<Host> host(new Host(Loaded()));
+Host& PluginFolder::HostForRun() {
+  if (host)
+    host->Clear();
+  else
+    host.reset(new Host(Loaded()));
   for (const HostCall& call : loadCalls)
     host->recorder.RecordText(call.name.c_str(), call.arguments);
-  return host;
+  return *host;
 }
 
 int RunInputCommand(const char* command, InputCommandRun run, const Arguments& arguments) {
@@ -54,7 +57,7 @@ bool UtilityOnMesh::Open(PluginFolder& plugins, const std::string& utility,
     failure = FailedOutcome(kExitFailed, PluginNotLoaded(loaded, utility + ".dlu"));
     return false;
   }
-  host = plugins.NewHost();
+  host = &plugins.HostForRun();
   host->ip.SetViewportRedraw(false);
   TriObject* object = NewEditableMesh(input.mesh);
   if (!object) {

@@ -37,14 +37,17 @@ class PluginFolder {
   PluginFolder();
   ~PluginFolder();
   PluginLoader& Loaded();
-  // A new host on the loaded plug-ins. Its record starts with the calls the plug-ins made while
-  // they loaded (dravick's "Ver: ..." debug line), as the record of a host that loaded them
-  // itself does, so that every run's record is the same whichever run loaded the folder.
-  std::unique_ptr<Host> NewHost();
+  // The host of the next run, on the loaded plug-ins: made for the first run, then cleared for
+  // each next one (Host::Clear), which costs a fraction of making its windows again. Its record
+  // starts with the calls the plug-ins made while they loaded (dravick's "Ver: ..." debug line),
+  // as the record of a host that loaded them itself does, so that every run's record is the same
+  // whichever run loaded the folder. The host stays valid until the next call.
+  Host& HostForRun();
 
  private:
   std::unique_ptr<PluginLoader> loader;
   std::vector<HostCall> loadCalls;
+  std::unique_ptr<Host> host;  // goes before the libraries it uses
 };
 
 typedef CommandOutcome (*InputCommandRun)(const Arguments& arguments, PluginFolder& plugins);
@@ -67,7 +70,7 @@ struct UtilityOnMesh {
   bool Open(PluginFolder& plugins, const std::string& utility, const std::string& inputPath,
             ObjMesh& input, CommandOutcome& failure);
 
-  std::unique_ptr<Host> host;
+  Host* host = nullptr;  // the plug-in folder's
   HostNode* node = nullptr;
   HWND page = nullptr;
 };

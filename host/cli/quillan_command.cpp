@@ -186,8 +186,7 @@ CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins
       return FailedOutcome(kExitUsage, TooLarge(options.maskPath, maskImage));
   }
 
-  std::unique_ptr<Host> runHost = plugins.NewHost();
-  Host& host = *runHost;
+  Host& host = plugins.HostForRun();
   VideoPost run(host.recorder, host.ip, host.plugins);
   if (!run.CreateFilter("quillan"))
     return FailedOutcome(kExitFailed, PluginNotLoaded(host.plugins, "quillan.flt"));

@@ -130,14 +130,15 @@ TEST(BatchPlan, FailedInputsAreNeverCountedAsDone) {
 }
 
 TEST(BatchPlan, FieldsTravelWhole) {
-  const std::vector<std::string> fields = {"C:\\a b\\x.obj", "tab\there", "line\nend\r",
-                                           "", "\\t is not a tab", "last\\"};
+  const std::vector<std::string> fields = {"C:\\a b\\x.obj",   "tab\there", "line\nend\r", "",
+                                           "\\t is not a tab", "last\\"};
   EXPECT_EQ(SplitFields(JoinFields(fields)), fields);
   EXPECT_EQ(JoinFields(fields).find('\n'), std::string::npos);
 }
 
 TEST(BatchPlan, ListFileTakesOnePathALine) {
-  EXPECT_THAT(ListFilePaths("\xEF\xBB\xBF" "a.obj\r\n\r\n  \nsub dir\\b.obj\nlast.obj"),
+  EXPECT_THAT(ListFilePaths("\xEF\xBB\xBF"
+                            "a.obj\r\n\r\n  \nsub dir\\b.obj\nlast.obj"),
               ElementsAre("a.obj", "sub dir\\b.obj", "last.obj"));
   EXPECT_TRUE(ListFilePaths("").empty());
 }
@@ -153,7 +154,8 @@ TEST(CliSupport, JoinedPathTakesTheFoldersSeparator) {
       {"a\\b/c", "a\\b/c/x.png"},     {"C:", "C:x.png"},
       {"C:\\", "C:\\x.png"},          {"", "x.png"},
   };
-  for (const Row& row : rows) EXPECT_EQ(JoinedPath(row.folder, "x.png"), row.expected) << row.folder;
+  for (const Row& row : rows)
+    EXPECT_EQ(JoinedPath(row.folder, "x.png"), row.expected) << row.folder;
 }
 
 TEST(CliSupport, CountsAgreeInNumber) {
@@ -209,10 +211,9 @@ TEST(BatchCommand, CorvaneBatchEqualsSingleRunsAndReportsTheBrokenInput) {
   std::multiset<std::string> sharded;
   for (int k = 0; k < 3; k++) {
     std::string reportPath = folder.File("shard" + std::to_string(k) + ".jsonl");
-    ProgramRun shard = Plughost("batch corvane " + Quoted(folder.File("in")) + " " +
-                                Quoted(folder.File("out\\shards")) + " --shard " +
-                                std::to_string(k) + "/3 -j 2 --quiet --report " +
-                                Quoted(reportPath));
+    ProgramRun shard = Plughost(
+        "batch corvane " + Quoted(folder.File("in")) + " " + Quoted(folder.File("out\\shards")) +
+        " --shard " + std::to_string(k) + "/3 -j 2 --quiet --report " + Quoted(reportPath));
     EXPECT_EQ(shard.exitCode, k == 0 ? 1 : 0) << shard.errors;  // m06 is position 6
     EXPECT_EQ(shard.output, "");
     for (const std::string& input : ReportInputs(ReadTextFile(reportPath))) sharded.insert(input);
@@ -236,8 +237,8 @@ TEST(BatchCommand, DravickAndQuillanWriteAFolderAndAFramePerInput) {
   EXPECT_THAT(report, HasSubstr("\"message\": \"2 pieces written to " + JsonEscaped(out + "/b") +
                                 ": b_ID_1.obj, b_ID_2.obj\""));
   EXPECT_THAT(report, HasSubstr(JsonEscaped(out + "/a/a_ID_2.obj")));
-  ProgramRun single = Plughost("dravick " + Quoted(a) + " " + Quoted(folder.File("single")) +
-                               " --keep");
+  ProgramRun single =
+      Plughost("dravick " + Quoted(a) + " " + Quoted(folder.File("single")) + " --keep");
   ASSERT_EQ(single.exitCode, 0) << single.errors;
   EXPECT_EQ(ReadTextFile(folder.File("pieces\\deep\\a\\a_ID_2.obj")),
             ReadTextFile(folder.File("single\\a_ID_2.obj")));

@@ -134,15 +134,16 @@ TEST(PlughostAnswers, CommandsSayWhatTheyWrote) {
   std::string problem;
   ASSERT_TRUE(WritePng16(folder.File("in.png"), 2, 2, pixels.data(), problem)) << problem;
   const std::string png = Quoted(folder.File("in.png"));
-  ProgramRun frames = Plughost("quillan " + png + " " + Quoted(slashed + "f%d.png") + " --frames 3");
+  ProgramRun frames =
+      Plughost("quillan " + png + " " + Quoted(slashed + "f%d.png") + " --frames 3");
   ASSERT_EQ(frames.exitCode, 0) << frames.errors;
   EXPECT_EQ(frames.output, "3 frames written: " + slashed + "f0.png to " + slashed + "f2.png\n");
   ProgramRun frame =
       Plughost("quillan " + png + " " + Quoted(slashed + "one.png") + " --frames 3 --frame 1");
   EXPECT_EQ(frame.output, "1 frame written: " + slashed + "one.png\n");
 
-  ProgramRun scene = Plughost("scene import " + Quoted(folder.File("s.scene")) + " " +
-                              Quoted(mesh));
+  ProgramRun scene =
+      Plughost("scene import " + Quoted(folder.File("s.scene")) + " " + Quoted(mesh));
   ASSERT_EQ(scene.exitCode, 0) << scene.errors;
   ProgramRun dump = Plughost("scene dump " + Quoted(folder.File("s.scene")));
   EXPECT_THAT(dump.output, HasSubstr(": 1 node\n"));
