@@ -88,8 +88,8 @@ int main() {
   } runs[] = {{"j1", "-j 1"}, {"j4", "-j 4"}, {"default", ""}};
   for (BatchRun& run : runs) {
     std::string out = folder.File(std::string("batch_") + run.label);
-    run.seconds = PlughostSeconds("batch corvane \"" + inputs + "\" \"" + out + "\" --quiet " +
-                                  run.workers);
+    run.seconds =
+        PlughostSeconds("batch corvane \"" + inputs + "\" \"" + out + "\" --quiet " + run.workers);
   }
 
   int identical = 0;
@@ -97,8 +97,8 @@ int main() {
     std::string single = ReadAll(singles + "\\" + InputName(i));
     bool same = !single.empty();
     for (const BatchRun& run : runs)
-      same = same &&
-             ReadAll(folder.File(std::string("batch_") + run.label) + "\\" + InputName(i)) == single;
+      same = same && ReadAll(folder.File(std::string("batch_") + run.label) + "\\" +
+                             InputName(i)) == single;
     if (same) identical++;
   }
 
@@ -110,8 +110,7 @@ int main() {
   PrintFigure("batch_outputs_identical_to_single_runs", identical, "files");
   PrintFigure("single_runs", singleSeconds, "s");
   PrintFigure("single_run_per_input", singleSeconds / files * 1000, "ms");
-  for (const BatchRun& run : runs)
-    PrintFigure(std::string("batch_") + run.label, run.seconds, "s");
+  for (const BatchRun& run : runs) PrintFigure(std::string("batch_") + run.label, run.seconds, "s");
   PrintFigure("single_runs_to_batch_default", singleSeconds / runs[2].seconds, "x");
   PrintFigure("single_runs_to_batch_j1", singleSeconds / runs[0].seconds, "x");
   PrintFigure("batch_j1_to_j4", runs[0].seconds / runs[1].seconds, "x");

@@ -15,6 +15,7 @@
 #include "cli/scene/scene_support.h"
 #include "fennock/dummy_helper_ids.h"
 #include "files/file_names.h"
+#include "formats/mesh_axes.h"
 #include "formats/obj_file.h"
 #include "scene/chunk_io.h"
 #include "scene/scene_objects.h"
@@ -89,13 +90,17 @@ std::string ParseDummyOptions(const Arguments& arguments, std::string& scenePath
 
 // Empty when the arguments are sound, else what is wrong with them.
 std::string ParseImportOptions(const Arguments& arguments, std::string& scenePath,
-                               std::string& meshPath, std::string& name) {
+                               std::string& meshPath, std::string& name, UpAxis& up) {
   std::vector<std::string> paths;
   for (size_t i = 0; i < arguments.size(); i++) {
     const std::string& argument = arguments[i];
     if (argument == "--name") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return "--name needs a node name";
       name = arguments[++i];
+    } else if (argument == "--up") {
+      if (i + 1 >= arguments.size() || !ParseUpAxis(arguments[i + 1], up))
+        return "--up takes y (the model's tool keeps Y up) or z";
+      i++;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option " + argument;
     } else {
@@ -103,7 +108,8 @@ std::string ParseImportOptions(const Arguments& arguments, std::string& scenePat
     }
   }
   if (paths.size() != 2)
-    return "needs SCENE and MESH.obj (plughost scene import SCENE MESH.obj [--name NAME])";
+    return "needs SCENE and MESH.obj (plughost scene import SCENE MESH.obj [--name NAME] [--up "
+           "y|z])";
   scenePath = paths[0];
   meshPath = paths[1];
   return CheckCommandPaths({{scenePath, meshPath}, {scenePath}, ""});
@@ -155,10 +161,12 @@ int RunSceneAddDummy(const Arguments& arguments) {
 
 int RunSceneImport(const Arguments& arguments) {
   std::string scenePath, meshPath, name;
-  std::string problem = ParseImportOptions(arguments, scenePath, meshPath, name);
+  UpAxis up = UpAxis::kZ;
+  std::string problem = ParseImportOptions(arguments, scenePath, meshPath, name, up);
   if (!problem.empty()) return SceneFailure(kImport, kExitUsage, problem);
   ObjMesh obj;
   if (!ReadObjFile(meshPath, obj, problem)) return SceneFailure(kImport, kExitUsage, problem);
+  TurnToZUp(obj.mesh, up);
 
   Host host;
   host.LoadPlugins();

@@ -48,7 +48,9 @@ bool TakeViewOption(const Arguments& arguments, size_t& i, bool allowAll, SceneV
     if (!ParseSize(value, view.width, view.height))
       problem = "--size takes WxH, each side from 1 to " + std::to_string(PixelCanvas::kMaxSide);
   } else if (!ParseFloat(value, view.zoom) || view.zoom <= 0.0f) {
-    problem = "--zoom takes a number above 0";
+    problem = "--zoom takes a number above 0 (world units per pixel)";
+  } else {
+    view.zoomGiven = true;
   }
   return true;
 }
