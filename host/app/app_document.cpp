@@ -60,9 +60,10 @@ SceneFileResult AppDocument::SaveAs(const std::string& scenePath, std::string& p
   return result;
 }
 
-HostNode* AppDocument::Import(const std::string& objPath, std::string& problem) {
+HostNode* AppDocument::Import(const std::string& objPath, std::string& problem, UpAxis up) {
   ObjMesh obj;
   if (!ReadObjFile(objPath, obj, problem)) return nullptr;
+  TurnToZUp(obj.mesh, up);
   TriObject* mesh = NewEditableMesh(obj.mesh);
   if (!mesh) {
     problem = DescribeTooLargeMesh(objPath, obj.mesh.numFaces);

@@ -30,6 +30,7 @@ const MenuItem kFileItems[] = {
     {kCommandFileSaveAs, "Save &As..."},
     {0, nullptr},
     {kCommandFileImportObj, "&Import OBJ...\tCtrl+I"},
+    {kCommandFileImportObjYUp, "Import OBJ, &Y Up..."},
     {kCommandFileExportObj, "&Export OBJ..."},
     {0, nullptr},
     {kCommandFileExit, "E&xit"},

@@ -155,7 +155,8 @@ void HostApplication::OnCommand(int command) {
     case kCommandFileOpen: AskAndOpenScene(); break;
     case kCommandFileSave: Save(); break;
     case kCommandFileSaveAs: SaveAs(); break;
-    case kCommandFileImportObj: AskAndImportObj(); break;
+    case kCommandFileImportObj: AskAndImportObj(UpAxis::kZ); break;
+    case kCommandFileImportObjYUp: AskAndImportObj(UpAxis::kY); break;
     case kCommandFileExportObj: AskAndExportObj(); break;
     case kCommandFileExit: SendMessageA(MainWindow(), WM_CLOSE, 0, 0); break;
     case kCommandEditSelectAll: SelectAll(true); break;
@@ -249,14 +250,15 @@ bool HostApplication::OpenScene(const std::string& path) {
   return result == SceneFileResult::kOk;
 }
 
-void HostApplication::AskAndImportObj() {
+void HostApplication::AskAndImportObj(UpAxis up) {
   std::string path;
-  if (AskFileToOpen(MainWindow(), AppFileKind::kObj, "Import OBJ", path)) ImportObj(path);
+  const char* title = up == UpAxis::kY ? "Import OBJ, Y Up" : "Import OBJ";
+  if (AskFileToOpen(MainWindow(), AppFileKind::kObj, title, path)) ImportObj(path, up);
 }
 
-bool HostApplication::ImportObj(const std::string& path) {
+bool HostApplication::ImportObj(const std::string& path, UpAxis up) {
   std::string problem;
-  if (!document.Import(path, problem)) {
+  if (!document.Import(path, problem, up)) {
     ShowProblem(problem);
     return false;
   }

@@ -63,12 +63,13 @@ const uint32_t kSelected = PackColor(GetUIColor(UI_COLOR_SELECTION));
 TEST(SceneRenderFit, FitFramesTheNodesWithAMarginAndIsTheDefault) {
   TempFolder folder;
   const std::string scene = Quoted(folder.File("s.scene"));
-  ASSERT_EQ(Scene("import " + scene + " " + Quoted(folder.Write("far.obj", Square(500, 500))))
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      Scene("import " + scene + " " + Quoted(folder.Write("far.obj", Square(500, 500)))).exitCode,
+      0);
   const std::string picture = folder.File("out.png");
   auto render = [&](const std::string& options, uint32_t color) {
-    ProgramRun run = Scene("render " + scene + " " + Quoted(picture) + " --size 200x200 " + options);
+    ProgramRun run =
+        Scene("render " + scene + " " + Quoted(picture) + " --size 200x200 " + options);
     EXPECT_EQ(run.exitCode, 0) << options << ": " << run.errors;
     return PixelsOf(picture, color);
   };
@@ -92,9 +93,9 @@ TEST(SceneRenderFit, FitFramesTheNodesWithAMarginAndIsTheDefault) {
   EXPECT_EQ(ReadTextFile(picture), fitted);
 
   // --select names the nodes to frame: the near square alone fills the view.
-  ASSERT_EQ(Scene("import " + scene + " " + Quoted(folder.Write("near.obj", Square(-1, -1))))
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      Scene("import " + scene + " " + Quoted(folder.Write("near.obj", Square(-1, -1)))).exitCode,
+      0);
   EXPECT_LT(render("--freeze far", kFrozen).Width(), 20) << "two squares 500 apart are two dots";
   EXPECT_GE(render("--select near", kSelected).Width(), 140);
 }
