@@ -1,8 +1,8 @@
 // plughost batch beside one plughost process per file, in one warm Wine session, over generated
 // OBJ files of 10k faces (1,000 unless BENCH_BATCH_FILES says otherwise): the ratio of the two,
 // the batch's time per input beside corvane's own "Select" on such a mesh, -j 1 beside -j 4 and
-// beside the default of one worker per core, and that every batch output is byte for byte what
-// the single run wrote.
+// beside the default of one worker per core, that every batch output is byte for byte what the
+// single run wrote, and that one broken input among them fails alone, named in the report.
 #include <windows.h>
 
 #include <cstdio>
@@ -74,6 +74,7 @@ int main() {
 
   const double selectSeconds = SelectSeconds(first);
 
+  std::string problemText;
   const std::string singles = folder.File("single");
   CreateDirectoryA(singles.c_str(), nullptr);
   double singleSeconds = 0;
@@ -102,6 +103,21 @@ int main() {
     if (same) identical++;
   }
 
+  // One input broken: the batch ends with 1, writes every other output and reports why.
+  const int broken = files / 2;
+  const std::string brokenPath = inputs + "\\" + InputName(broken);
+  if (!WriteNewFile(brokenPath, "not a mesh", 10, problemText)) FailBenchmark(problemText);
+  const std::string report = folder.File("report.jsonl");
+  PlughostSeconds("batch corvane \"" + inputs + "\" \"" + folder.File("batch_broken") +
+                      "\" --quiet --report \"" + report + "\"",
+                  1);
+  int written = 0;
+  for (int i = 0; i < files; i++)
+    if (!ReadAll(folder.File("batch_broken") + "\\" + InputName(i)).empty()) written++;
+  std::string reportText = ReadAll(report);
+  bool brokenReported =
+      reportText.find("\"exitCode\": 2, \"message\": \"no faces in ") != std::string::npos;
+
   SYSTEM_INFO system;
   GetSystemInfo(&system);
   const double perInputJ1 = runs[0].seconds / files;
@@ -118,6 +134,10 @@ int main() {
   PrintFigure("corvane_select_10k", selectSeconds * 1000, "ms");
   PrintFigure("batch_j1_overhead_per_input", (perInputJ1 - selectSeconds) * 1000, "ms");
   PrintFigure("batch_j1_per_input_to_select", perInputJ1 / selectSeconds, "x");
+  PrintFigure("batch_with_one_broken_input_written", written, "files");
+  PrintFigure("batch_with_one_broken_input_reported", brokenReported ? 1 : 0, "lines");
   if (identical != files) FailBenchmark("a batch output differs from its single run");
+  if (written != files - 1 || !brokenReported)
+    FailBenchmark("the broken input did not fail alone with its reason in the report");
   return 0;
 }
