@@ -103,8 +103,8 @@ std::string ProgressLine(const BatchTally& tally, double seconds, const std::str
     double rate = finished / seconds;
     char rateText[32];
     snprintf(rateText, sizeof(rateText), "%.1f", rate);
-    line += std::string("  ") + rateText + " inputs/s  " +
-            Duration((tally.total - finished) / rate) + " left";
+    size_t left = finished < tally.total ? tally.total - finished : 0;
+    line += std::string("  ") + rateText + " inputs/s  " + Duration(left / rate) + " left";
   }
   if (!current.empty()) line += "  " + current;
   return line;
