@@ -24,6 +24,7 @@ enum AppCommand {
   kCommandScriptNewEditor,
   kCommandRenderingVideoPost,
   kCommandHelpAbout,
+  kCommandFileImportObjYUp,  // Import OBJ of a model whose tool keeps Y up
 };
 
 // The menu bar: File, Edit, Views, MAXScript, Rendering, Help. Null when it cannot be made.

@@ -16,6 +16,31 @@ bool ParseInt(const std::string& text, long long minimum, long long maximum, lon
   return true;
 }
 
+std::string Counted(long long count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+std::string GroupedNumber(long long count) {
+  std::string digits = std::to_string(count < 0 ? -count : count);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); i++) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return count < 0 ? "-" + grouped : grouped;
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  char last = folder.back();
+  if (last == '\\' || last == '/') return folder + name;
+  size_t separator = folder.find_last_of("\\/");
+  // A drive's current folder ("C:") takes the name directly, as "C:a.obj" names it there.
+  if (separator == std::string::npos && folder.size() == 2 && folder[1] == ':')
+    return folder + name;
+  return folder + (separator == std::string::npos ? '\\' : folder[separator]) + name;
+}
+
 bool ParseFloat(const std::string& text, float& value) {
   if (text.empty() || isspace((unsigned char)text[0])) return false;
   errno = 0;

@@ -15,6 +15,15 @@ bool ParseFloats(const std::string& text, int count, float* values);
 // A float in nine significant digits ("%.9g"), which read back give the same float.
 std::string FloatText(float value);
 
+// "1 node", "2 nodes", "0 nodes": the count with the word that agrees with it.
+std::string Counted(long long count, const char* singular, const char* plural);
+// "9,998": a count with its thousands grouped.
+std::string GroupedNumber(long long count);
+
+// `name` inside `folder`, joined with the folder's own separator: the last one it holds, "\"
+// when it holds none; none is added after one it ends with ("out/" + "a.obj" is "out/a.obj").
+std::string JoinedPath(const std::string& folder, const std::string& name);
+
 // The length of the UTF-8 sequence that starts at text[at], or 0 when the bytes there are not
 // one (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
 size_t Utf8SequenceLength(const std::string& text, size_t at);

@@ -128,6 +128,10 @@ class Scene {
   // split makes thousands of nodes in one go.
   std::string NewNodeName(const std::string& baseName);
 
+  // Frees every node, object and material and forgets the names handed out: the scene as a new
+  // one is, for a host that runs one input after another. Nothing may hold a node any more.
+  void Clear();
+
   // The selection, in the order the nodes were selected.
   const std::vector<HostNode*>& Selection() const { return selection; }
   void Select(HostNode* node);

@@ -54,14 +54,14 @@ int RunSceneCopy(const Arguments& arguments) {
   // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
   int locked = LockSceneFile(kCopy, scenePath, lock);
-  if (locked != 0) return locked;
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kCopy, host, scenePath, false);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   HostNode* source = host.scene.FindNode(sourceName);
   if (!source)
     return SceneFailure(kCopy, kExitFailed, "no node named " + sourceName + " in " + scenePath);
   int taken = RefuseTakenName(kCopy, host, scenePath, newName);
-  if (taken != 0) return taken;
+  if (taken != kExitDone) return taken;
   NoReferences remap;
   Object* original = source->GetObjectRef();
   Object* copy = original ? static_cast<Object*>(original->Clone(remap)) : nullptr;
@@ -74,6 +74,6 @@ int RunSceneCopy(const Arguments& arguments) {
                           source->GetObjOffsetScale());
   node->PlaceMaterial(source->GetMtl());
   int saved = SaveSceneFileFor(kCopy, host, scenePath);
-  if (saved == 0) printf("%s\n", EscapedName(node->GetName()).c_str());
+  if (saved == kExitDone) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }

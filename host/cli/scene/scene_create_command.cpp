@@ -225,9 +225,9 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
   int locked = LockSceneFile(kCreateDummy, options.scenePath, lock);
-  if (locked != 0) return locked;
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kCreateDummy, host, options.scenePath, true);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   if (!SizeViewports(host.windows, host.viewports, options.width, options.height))
     return SceneFailure(kCreateDummy, kExitFailed,
                         "the viewports cannot be " + std::to_string(options.width) + " x " +

@@ -89,22 +89,23 @@ std::string MeshArray(const ObjectChunk& chunk) {
   struct Kind {
     uint16_t id;
     size_t recordSize;
+    const char* record;
     const char* records;
   };
   static const Kind kKinds[] = {
-      {kMeshVerticesChunk, kMeshPointSize, "vertices"},
-      {kMeshFacesChunk, kMeshFaceSize, "faces"},
-      {kMeshTextureVerticesChunk, kMeshPointSize, "texture vertices"},
-      {kMeshTextureFacesChunk, kMeshCornerSize, "texture faces"},
-      {kMeshColorVerticesChunk, kMeshPointSize, "colour vertices"},
-      {kMeshColorFacesChunk, kMeshCornerSize, "colour faces"},
-      {kMeshVertexSelectionChunk, 1, "bytes of vertex selection"},
-      {kMeshFaceSelectionChunk, 1, "bytes of face selection"},
+      {kMeshVerticesChunk, kMeshPointSize, "vertex", "vertices"},
+      {kMeshFacesChunk, kMeshFaceSize, "face", "faces"},
+      {kMeshTextureVerticesChunk, kMeshPointSize, "texture vertex", "texture vertices"},
+      {kMeshTextureFacesChunk, kMeshCornerSize, "texture face", "texture faces"},
+      {kMeshColorVerticesChunk, kMeshPointSize, "colour vertex", "colour vertices"},
+      {kMeshColorFacesChunk, kMeshCornerSize, "colour face", "colour faces"},
+      {kMeshVertexSelectionChunk, 1, "byte of vertex selection", "bytes of vertex selection"},
+      {kMeshFaceSelectionChunk, 1, "byte of face selection", "bytes of face selection"},
   };
   for (const Kind& kind : kKinds)
     if (kind.id == chunk.id)
-      return std::to_string((unsigned long long)(chunk.payload.size() / kind.recordSize)) + " " +
-             kind.records;
+      return Counted((long long)(chunk.payload.size() / kind.recordSize), kind.record,
+                     kind.records);
   return "not a mesh array: skipped";
 }
 
@@ -217,7 +218,8 @@ int RunSceneDump(const Arguments& arguments) {
   if (loaded == SceneFileResult::kBroken)
     return SceneFailure(kDump, kExitUsage, scenePath + ": " + report.problem);
 
-  printf("%s: %u nodes\n", scenePath.c_str(), (unsigned)report.nodes.size());
+  printf("%s: %s\n", scenePath.c_str(),
+         Counted((long long)report.nodes.size(), "node", "nodes").c_str());
   for (const SceneFileNode& node : report.nodes) PrintNode(bytes, node);
   if (loaded != SceneFileResult::kOk)
     return SceneFailure(kDump, kExitFailed, scenePath + ": " + report.problem);

@@ -110,7 +110,7 @@ int RunScenePick(const Arguments& arguments) {
 
   Host host;
   int opened = OpenSceneToLook(kPick, host, options.scenePath);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kPick, host, options.view.kind, options.view);
   if (!viewport) return kExitFailed;
@@ -142,7 +142,7 @@ int RunSceneSnap(const Arguments& arguments) {
 
   Host host;
   int opened = OpenSceneToLook(kSnap, host, options.scenePath);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kSnap, host, options.view.kind, options.view);
   if (!viewport) return kExitFailed;

@@ -51,6 +51,8 @@ bool TakeViewOption(const Arguments& arguments, size_t& i, bool allowAll, SceneV
       problem = "--size takes WxH, each side from 1 to " + std::to_string(PixelCanvas::kMaxSide);
   } else if (!ParseZoom(value, view.zoom)) {
     problem = kZoomLimits;
+  } else {
+    view.zoomGiven = true;
   }
   return true;
 }

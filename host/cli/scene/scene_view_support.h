@@ -23,6 +23,7 @@ struct SceneViewOptions {
   int width = 640;
   int height = 480;
   float zoom = 1.0f;
+  bool zoomGiven = false;  // --zoom was among the arguments
 };
 
 // When arguments[i] is one of the view options, reads it and its value into `view`, moves i onto

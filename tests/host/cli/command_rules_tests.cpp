@@ -83,12 +83,19 @@ TEST_F(CommandRulesTest, HelpPrintsTheCommandsUsageOnStandardOutput) {
       SCOPED_TRACE(row.command + " " + help);
       ProgramRun run = Plughost(row.command + " " + help);
       EXPECT_EQ(run.exitCode, 0);
-      EXPECT_THAT(run.output, StartsWith("usage: plughost " + row.usage));
-      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+      if (row.command.compare(0, 6, "scene ") == 0) {
+        EXPECT_THAT(run.output, StartsWith("usage: plughost " + row.usage));
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+      } else {
+        // A command's help is its section of the manual: the usage line, then an example.
+        EXPECT_THAT(run.output, HasSubstr("\n    usage: plughost " + row.usage));
+        EXPECT_THAT(run.output, HasSubstr("\n    example: plughost " +
+                                          row.usage.substr(0, row.usage.find(' '))));
+      }
       EXPECT_EQ(run.errors, "");
     }
   }
-  for (const char* command : {"--help", "-h", "scene --help", "scene -h"}) {
+  for (const char* command : {"scene --help", "scene -h"}) {
     SCOPED_TRACE(command);
     ProgramRun run = Plughost(command);
     EXPECT_EQ(run.exitCode, 0);
@@ -181,8 +188,10 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
        "corvane: cannot write " + missingFolder + ": " + pathNotFound},
       {"corvane " + m + " " + Quoted(file("out.obj")) + " --json " + Quoted(file("no\\r.json")), 2,
        "corvane: cannot write " + file("no\\r.json") + ": " + pathNotFound},
-      {"dravick " + m + " " + Quoted(file("no\\pieces")), 2,
-       "dravick: cannot make the folder " + file("no\\pieces") + ": " + pathNotFound},
+      // dravick makes OUTDIR with its parents, and removes them again when the run fails.
+      {"dravick " + m + " " + Quoted(file("no\\pieces")) + " --json " +
+           Quoted(file("neither\\r.json")),
+       2, "dravick: cannot write " + file("neither\\r.json") + ": " + pathNotFound},
       {"quillan " + p + " " + Quoted(missingFolder + "%d.png") + " --frames 2", 2,
        "quillan: cannot write " + missingFolder + "0.png: " + pathNotFound},
       {"scene dump " + s + " --json " + Quoted(missingFolder), 2,
