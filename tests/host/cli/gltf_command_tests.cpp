@@ -323,3 +323,14 @@ TEST_F(GltfCommandTest, AGltfImportTakesNoUpAxis) {
   EXPECT_THAT(run.errors, HasSubstr("a glTF file is Y up by its format"));
   EXPECT_THAT(folder.Names(), ::testing::Not(::testing::Contains("s.scene")));
 }
+
+TEST_F(GltfCommandTest, AnImportedNameTheSceneHasIsNumbered) {
+  const std::string source = folder.File("source.scene"), scene = folder.File("s.scene");
+  ExpectDone(Plughost("scene add-dummy " + Quoted(source) + " --name Marker"));
+  const std::string glb = folder.File("marker.glb");
+  ExpectDone(Plughost("scene export " + Quoted(source) + " " + Quoted(glb)));
+  ExpectDone(Plughost("scene import " + Quoted(scene) + " " + Quoted(glb)));
+  ProgramRun again = Plughost("scene import " + Quoted(scene) + " " + Quoted(glb));
+  ExpectDone(again);
+  EXPECT_EQ(again.output, "Marker01\n") << "the second Marker may not share the first's name";
+}
