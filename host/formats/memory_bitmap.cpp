@@ -57,8 +57,8 @@ int MemoryBitmap::GetPixels(int x, int y, int count, BMM_Color_64* out) {
 int MemoryBitmap::Get16Gray(int x, int y, int count, WORD* values) {
   if (count > largestGrayRead) largestGrayRead = count;
   if (!values || !InRange(x, y, count) || y == failGrayLine) return 0;
-  const BMM_Color_64* line = &pixels[(size_t)y * width + x];
-  for (int i = 0; i < count; i++) values[i] = GrayOf(line[i]);
+  static_assert(sizeof(BMM_Color_64) == 4 * sizeof(uint16_t), "a pixel is four samples");
+  GrayLine(reinterpret_cast<const uint16_t*>(&pixels[(size_t)y * width + x]), count, values);
   return 1;
 }
 
