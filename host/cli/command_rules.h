@@ -32,8 +32,15 @@ struct CommandPaths {
   std::string json;                  // --json FILE; "" for none
 };
 // "" when the paths may be used, else why not: a reserved device name anywhere in a path
-// ("nul", "con.obj", "lpt1\x.obj"), or a --json file that names an input or an output.
+// ("nul", "con.obj", "lpt1\x.obj"), an output that is one of the inputs (OutputNamesAnInput),
+// or a --json file that names an input or an output.
 std::string CheckCommandPaths(const CommandPaths& paths);
+// The same for a command that reads `edited` (a scene) and writes it back in place, beside the
+// other files it takes: `edited` may be no other input or output.
+std::string CheckEditPaths(const std::string& edited, const CommandPaths& others);
+// "the output OUT is the input IN" when `output` names one of `inputs` as the system compares
+// files (SamePath: one file under two names, or one full path in any case), else "".
+std::string OutputNamesAnInput(const std::string& output, const std::vector<std::string>& inputs);
 // "--json names the input PATH" when `json` is one of `paths`, else "".
 std::string JsonNamesAnotherFile(const std::string& json, const std::vector<std::string>& paths,
                                  const char* role);

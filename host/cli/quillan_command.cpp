@@ -201,7 +201,15 @@ int RunQuillanCommand(const Arguments& arguments) {
   long long first = options.oneFrame ? options.frame : 0;
   long long last = options.oneFrame ? options.frame : options.frameCount - 1;
   StagedOutputs outputs;
+  std::vector<std::string> inputs = {options.inputPath};
+  if (!options.maskPath.empty()) inputs.push_back(options.maskPath);
   for (long long frame = first; frame <= last; frame++) {
+    std::string path;
+    bool hasNumber = false;
+    FramePath(options.outputPattern, frame, path, hasNumber);
+    // Any frame's name may be an input's ("f%d.png" over f3.png), not only the first.
+    problem = OutputNamesAnInput(path, inputs);
+    if (!problem.empty()) return CommandFailure(kQuillan, kExitUsage, problem);
     // Video Post hands the filter a freshly rendered image for every frame.
     if (frame != first && !source.Assign(input))
       return CommandFailure(kQuillan, kExitUsage, TooLarge(options.inputPath, input));
@@ -209,11 +217,8 @@ int RunQuillanCommand(const Arguments& arguments) {
     if (!run.RenderFrame((int)frame))
       return CommandFailure(kQuillan, kExitFailed,
                             WhyTheFilterStopped(frame, options, source, mask));
-    std::string path;
-    bool hasNumber = false;
-    FramePath(options.outputPattern, frame, path, hasNumber);
     std::string temporary = outputs.Add(path, problem);
-    if (temporary.empty() || !WriteFrameFile(temporary, path, source, problem))
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, input.bitDepth, problem))
       return CommandFailure(kQuillan, kExitUsage, outputs.InTermsOfOutputs(problem));
   }
   return CommitOutputs(kQuillan, outputs);

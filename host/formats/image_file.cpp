@@ -91,6 +91,11 @@ bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& p
 
 bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
                     std::string& problem) {
+  return WriteFrameFile(path, namedAs, frame, 8, problem);
+}
+
+bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
+                    int pngBitDepth, std::string& problem) {
   const int width = frame.Width(), height = frame.Height();
   if (width == 0 || height == 0) {
     problem = "cannot write " + path + " (the frame is empty)";
@@ -99,7 +104,9 @@ bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryB
   if (HasExtension(namedAs, ".pam"))
     return WritePam16(path, width, height, SamplesOf(frame), problem);
   std::vector<uint8_t> png;
-  if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
+  bool encoded = pngBitDepth == 16 ? EncodePng16(width, height, SamplesOf(frame), png)
+                                   : EncodePng8OfHighBytes(width, height, SamplesOf(frame), png);
+  if (!encoded) {
     problem = "cannot write " + path + " (no memory for the image)";
     return false;
   }

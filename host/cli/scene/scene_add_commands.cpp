@@ -84,7 +84,7 @@ std::string ParseDummyOptions(const Arguments& arguments, std::string& scenePath
     return "needs one SCENE (plughost scene add-dummy SCENE [--at X,Y,Z] [--size S] [--sphere] "
            "[--color R,G,B] [--no-box] [--no-tripod] [--axis L] [--name NAME])";
   scenePath = paths[0];
-  return CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  return CheckEditPaths(scenePath, {{}, {}, ""});
 }
 
 // Empty when the arguments are sound, else what is wrong with them.
@@ -106,7 +106,7 @@ std::string ParseImportOptions(const Arguments& arguments, std::string& scenePat
     return "needs SCENE and MESH.obj (plughost scene import SCENE MESH.obj [--name NAME])";
   scenePath = paths[0];
   meshPath = paths[1];
-  return CheckCommandPaths({{scenePath, meshPath}, {scenePath}, ""});
+  return CheckEditPaths(scenePath, {{meshPath}, {}, ""});
 }
 
 // The helper's Load takes the fields from the chunks.
@@ -127,6 +127,10 @@ int RunSceneAddDummy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kAddDummy, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kAddDummy, host, scenePath, true);
   if (opened != 0) return opened;
   ClassDesc* desc =
@@ -162,6 +166,10 @@ int RunSceneImport(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kImport, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kImport, host, scenePath, true);
   if (opened != 0) return opened;
   TriObject* mesh = NewEditableMesh(obj.mesh);

@@ -45,11 +45,15 @@ int RunSceneCopy(const Arguments& arguments) {
                         "needs SCENE and NAME (plughost scene copy SCENE NAME [--name NEWNAME])");
   const std::string& scenePath = positional[0];
   const std::string& sourceName = positional[1];
-  std::string problem = CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  std::string problem = CheckEditPaths(scenePath, {{}, {}, ""});
   if (!problem.empty()) return SceneFailure(kCopy, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kCopy, scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kCopy, host, scenePath, false);
   if (opened != 0) return opened;
   HostNode* source = host.scene.FindNode(sourceName);

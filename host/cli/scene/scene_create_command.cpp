@@ -157,7 +157,7 @@ std::string ParseCreateOptions(const Arguments& arguments, CreateOptions& option
   if (paths.size() != 1 || options.drags.empty())
     return std::string("needs one SCENE and at least one --drag (") + kUsage + ")";
   options.scenePath = paths[0];
-  return CheckCommandPaths({{options.scenePath}, {options.scenePath}, ""});
+  return CheckEditPaths(options.scenePath, {{}, {}, ""});
 }
 
 int ViewIndex(ViewKind kind) {
@@ -222,6 +222,10 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   Host host;
   DialogDriver dialogs(host.recorder, host.windows.Main());  // no dialog waits for a user
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kCreateDummy, options.scenePath, lock);
+  if (locked != 0) return locked;
   int opened = OpenSceneFile(kCreateDummy, host, options.scenePath, true);
   if (opened != 0) return opened;
   if (!SizeViewports(host.windows, host.viewports, options.width, options.height))

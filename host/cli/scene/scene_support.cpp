@@ -11,6 +11,17 @@ int SceneFailure(const std::string& command, int exitCode, const std::string& pr
   return CommandFailure("scene " + command, exitCode, problem);
 }
 
+int LockSceneFile(const std::string& command, const std::string& path, FileLock& lock) {
+  std::string problem;
+  switch (lock.Take(path, kSceneLockWaitMs, problem)) {
+    case FileLockResult::kOk: return kExitDone;
+    case FileLockResult::kBusy:
+      return SceneFailure(command, kExitFailed, path + " is in use by another command");
+    case FileLockResult::kNotTaken: break;
+  }
+  return SceneFailure(command, kExitUsage, "cannot write " + path + ": " + problem);
+}
+
 int OpenSceneFile(const std::string& command, Host& host, const std::string& path,
                   bool missingIsEmpty) {
   SceneObjectClasses classes(host.plugins);

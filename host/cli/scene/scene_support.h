@@ -8,11 +8,21 @@
 
 #include "cli/command_rules.h"
 #include "drive/dialog_driver.h"
+#include "files/file_lock.h"
 #include "host.h"
 #include "scene/scene_file.h"
 
 // "plughost: scene COMMAND: message" on stderr; returns exitCode.
 int SceneFailure(const std::string& command, int exitCode, const std::string& problem);
+
+// How long a command that changes a scene waits for another one on the same scene to finish.
+const unsigned kSceneLockWaitMs = 60000;
+
+// Holds the scene file for the whole read-change-write of a command that changes it, so that
+// commands on one scene take turns and none loses another's change: 0 once `lock` holds it;
+// after the message, 1 "SCENE is in use by another command" when another held it for longer
+// than kSceneLockWaitMs, 2 when no lock can be made beside the file ("cannot write SCENE: ...").
+int LockSceneFile(const std::string& command, const std::string& path, FileLock& lock);
 
 // Loads the scene file into host.scene with the loaded plug-ins' classes. 0 when it loaded, and
 // when it does not exist and `missingIsEmpty` (the scene stays empty); otherwise the exit code,

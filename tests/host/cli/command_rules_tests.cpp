@@ -107,6 +107,10 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
     return path + ": " + name + " is a reserved device name";
   };
   const std::string missingFolder = file("missing\\out.obj");
+  const std::string link = file("link.scene");
+  ASSERT_TRUE(CreateHardLinkW(WidePath(link).c_str(), WidePath(scene).c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(WidePath(picture).c_str(), WidePath(file("frame1.png")).c_str(), TRUE));
+  fixtures = Sorted(folder.Names());
   const std::string pathNotFound = SystemReason(ERROR_PATH_NOT_FOUND);
   struct Row {
     std::string arguments;
@@ -150,6 +154,22 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
            Quoted(file("x.png")),
        2, "brisvel: --json names the output " + file("x.png")},
       {"scene dump " + s + " --json " + s, 2, "scene dump: --json names the input " + scene},
+      // An output that is an input: the same name, another case, a second link to the file.
+      {"scene render " + s + " " + s, 2,
+       "scene render: the output " + scene + " is the input " + scene},
+      {"scene render " + s + " " + Quoted(file("S.SCENE")), 2,
+       "scene render: the output " + file("S.SCENE") + " is the input " + scene},
+      {"scene render " + s + " " + Quoted(link), 2,
+       "scene render: the output " + link + " is the input " + scene},
+      {"scene import " + s + " " + Quoted(file("S.scene")), 2,
+       "scene import: the output " + scene + " is the input " + file("S.scene")},
+      {"corvane " + m + " " + Quoted(file("IN.obj")), 2,
+       "corvane: the output " + file("IN.obj") + " is the input " + mesh},
+      {"quillan " + p + " " + Quoted(file("In.png")) + " --frames 1 --frame 0", 2,
+       "quillan: the output " + file("In.png") + " is the input " + picture},
+      {"quillan " + p + " " + Quoted(file("frame%d.png")) + " --frames 2 --mask " +
+           Quoted(file("frame1.png")),
+       2, "quillan: the output " + file("frame1.png") + " is the input " + file("frame1.png")},
       // Frame counts.
       {"quillan " + p + " " + Quoted(file("f.png")) + " --frames -5 --frame 0", 2,
        "quillan: --frames takes a whole number of frames, 1 or more"},
