@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "brisvel/resource.h"
-#include "brisvel_test.h"
+#include "brisvel_fixture.h"
 #include "tile_cases.h"
 
 namespace {
