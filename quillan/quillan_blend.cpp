@@ -39,9 +39,11 @@ __attribute__((target("sse2"))) inline __m128i BlendTwo(__m128i pixels, __m128i 
 }
 
 // 32-bit Windows keeps the stack 4-byte aligned; SSE2 spills need 16.
-__attribute__((target("sse2"), force_align_arg_pointer)) int BlendSse2(
-    QuillanPixel* line, const uint16_t* mask, int width, uint16_t red, uint16_t green,
-    uint16_t blue) {
+__attribute__((target("sse2"), force_align_arg_pointer)) int BlendSse2(QuillanPixel* line,
+                                                                       const uint16_t* mask,
+                                                                       int width, uint16_t red,
+                                                                       uint16_t green,
+                                                                       uint16_t blue) {
   const __m128i color = _mm_setr_epi16((short)red, (short)green, (short)blue, 0, (short)red,
                                        (short)green, (short)blue, 0);
   const __m128i flippedColor = _mm_xor_si128(color, _mm_set1_epi16(-32768));
@@ -55,8 +57,8 @@ __attribute__((target("sse2"), force_align_arg_pointer)) int BlendSse2(
     __m128i second = _mm_loadu_si128(pixels + 1);
     first = BlendTwo(first, _mm_or_si128(_mm_unpacklo_epi32(weights, weights), alphaLanes), color,
                      flippedColor);
-    second = BlendTwo(second, _mm_or_si128(_mm_unpackhi_epi32(weights, weights), alphaLanes),
-                      color, flippedColor);
+    second = BlendTwo(second, _mm_or_si128(_mm_unpackhi_epi32(weights, weights), alphaLanes), color,
+                      flippedColor);
     _mm_storeu_si128(pixels, first);
     _mm_storeu_si128(pixels + 1, second);
   }

@@ -35,9 +35,8 @@ inline __m128i DivideBy1000(__m128i sums) {
 }
 
 // 32-bit Windows keeps the stack 4-byte aligned; SSE2 spills need 16.
-__attribute__((force_align_arg_pointer)) int GrayLineSse2(const uint16_t* rgba,
-                                                                          int count,
-                                                                          uint16_t* gray) {
+__attribute__((force_align_arg_pointer)) int GrayLineSse2(const uint16_t* rgba, int count,
+                                                          uint16_t* gray) {
   const __m128i bias32 = _mm_set1_epi32(32768);
   const __m128i bias16 = _mm_set1_epi16(-32768);
   int x = 0;
@@ -46,8 +45,7 @@ __attribute__((force_align_arg_pointer)) int GrayLineSse2(const uint16_t* rgba,
     __m128i low = DivideBy1000(WeightedSums(_mm_loadu_si128(in), _mm_loadu_si128(in + 1)));
     __m128i high = DivideBy1000(WeightedSums(_mm_loadu_si128(in + 2), _mm_loadu_si128(in + 3)));
     // Grey values up to 65535 through the signed pack: moved down by 32768 and back.
-    __m128i packed =
-        _mm_packs_epi32(_mm_sub_epi32(low, bias32), _mm_sub_epi32(high, bias32));
+    __m128i packed = _mm_packs_epi32(_mm_sub_epi32(low, bias32), _mm_sub_epi32(high, bias32));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(gray + x), _mm_add_epi16(packed, bias16));
   }
   return x;
@@ -56,8 +54,7 @@ __attribute__((force_align_arg_pointer)) int GrayLineSse2(const uint16_t* rgba,
 
 void GrayLine(const uint16_t* rgba, int count, uint16_t* gray) {
   int x = GrayLineSse2(rgba, count, gray);
-  for (; x < count; x++)
-    gray[x] = GrayOfSamples(rgba[4 * x], rgba[4 * x + 1], rgba[4 * x + 2]);
+  for (; x < count; x++) gray[x] = GrayOfSamples(rgba[4 * x], rgba[4 * x + 1], rgba[4 * x + 2]);
 }
 #else
 void GrayLine(const uint16_t* rgba, int count, uint16_t* gray) {
