@@ -34,7 +34,7 @@ __attribute__((target("sse2"))) inline __m128i BlendTwo(__m128i pixels, __m128i 
   // -1 where the channel lies below the colour: there the quotient is taken off, (q ^ -1) + 1.
   __m128i below = _mm_cmpgt_epi16(flippedColor, _mm_xor_si128(pixels, _mm_set1_epi16(-32768)));
   __m128i blended = _mm_add_epi16(color, _mm_sub_epi16(_mm_xor_si128(quotient, below), below));
-  __m128i blend = AtMost(weights, _mm_set1_epi16(kQuillanMaskKeepsImage - 1));
+  __m128i blend = AtMost(weights, _mm_set1_epi16((short)(kQuillanMaskKeepsImage - 1)));
   return _mm_or_si128(_mm_and_si128(blend, blended), _mm_andnot_si128(blend, pixels));
 }
 
