@@ -96,8 +96,7 @@ TEST(PngEncoder, EveryChosenFilterUndoesToThePixels) {
             << "channels " << channels << ", pixel " << p << ", sample " << c;
       }
     }
-    const std::set<int> filters =
-        FiltersOf(png, (size_t)width * (wide ? 8 : channels), height);
+    const std::set<int> filters = FiltersOf(png, (size_t)width * (wide ? 8 : channels), height);
     filtersSeen.insert(filters.begin(), filters.end());
   }
   EXPECT_EQ(filtersSeen, std::set<int>({0, 1, 2, 3, 4}));
