@@ -26,8 +26,8 @@ class VideoPostDepthTest : public HostTest {
   void Run(const std::string& input, const std::string& pattern) {
     VideoPost run(host.recorder, host.ip, host.plugins);
     ASSERT_TRUE(run.CreateFilter("quillan"));
-    const unsigned char block[20] = {0, 0, 0, 0, 0x34, 0x12, 0x35, 0x12, 0x36, 0x12,
-                                     0, 0, 0xFF, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0, 0};
+    const unsigned char block[20] = {0, 0, 0,    0,    0x34, 0x12, 0x35, 0x12, 0x36, 0x12,
+                                     0, 0, 0xFF, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0,    0};
     ASSERT_TRUE(run.LoadConfigure(std::vector<unsigned char>(block, block + 20)));
     VideoPostJob job;
     job.inputPath = input;
