@@ -106,7 +106,7 @@ int RunCorvaneCommand(const Arguments& arguments) {
   host.LoadPlugins();
   if (!host.plugins.Find("corvane"))
     return CommandFailure(kCorvane, kExitFailed, PluginNotLoaded(host.plugins, "corvane.dlu"));
-  TriObject* object = NewEditableMesh(obj.mesh);
+  TriObject* object = NewEditableMesh(std::move(obj.mesh));
   if (!object)
     return CommandFailure(kCorvane, kExitUsage,
                           DescribeTooLargeMesh(options.inputPath, obj.mesh.numFaces));
