@@ -14,28 +14,26 @@ bool HasSse2() {
 // Asked once, as the library loads: in a virtual machine cpuid can cost as much as a line.
 const bool processorHasSse2 = HasSse2();
 
-// Unsigned a <= b in every 16-bit lane: all ones where it holds.
-__attribute__((target("sse2"))) inline __m128i AtMost(__m128i a, __m128i b) {
-  return _mm_cmpeq_epi16(_mm_subs_epu16(a, b), _mm_setzero_si128());
-}
-
-// Two pixels blended towards `color` (the frame colour in every pixel's lanes, `flippedColor`
-// the same with its top bits flipped, for signed compares) through `weights` (each pixel's mask
-// value in its colour lanes, 65535 in its alpha lane, which keeps alpha as read).
+// Two pixels blended towards `color` (the frame colour in every pixel's lanes, 0 in its alpha
+// lane) through `weights` (each pixel's weight in its colour lanes, 65535 in its alpha lane). At
+// weight 65535 the blend gives the channel back exactly (q is d), so a weight of 65535 keeps a
+// channel as read: the caller gives it to alpha and to every pixel whose mask keeps the image.
 __attribute__((target("sse2"))) inline __m128i BlendTwo(__m128i pixels, __m128i weights,
-                                                        __m128i color, __m128i flippedColor) {
+                                                        __m128i color) {
+  const __m128i zero = _mm_setzero_si128();
   const __m128i ones = _mm_set1_epi16(-1);
-  __m128i difference = _mm_or_si128(_mm_subs_epu16(pixels, color), _mm_subs_epu16(color, pixels));
+  __m128i above = _mm_subs_epu16(pixels, color);
+  __m128i below = _mm_subs_epu16(color, pixels);
+  __m128i difference = _mm_or_si128(above, below);
   __m128i high = _mm_mulhi_epu16(difference, weights);
   __m128i low = _mm_mullo_epi16(difference, weights);
   // (p + (p >> 16) + 1) >> 16 is high, plus one where low + high + 1 carries out of 16 bits,
-  // that is where ~high <= low; the compare gives -1 there.
-  __m128i quotient = _mm_sub_epi16(high, AtMost(_mm_xor_si128(high, ones), low));
-  // -1 where the channel lies below the colour: there the quotient is taken off, (q ^ -1) + 1.
-  __m128i below = _mm_cmpgt_epi16(flippedColor, _mm_xor_si128(pixels, _mm_set1_epi16(-32768)));
-  __m128i blended = _mm_add_epi16(color, _mm_sub_epi16(_mm_xor_si128(quotient, below), below));
-  __m128i blend = AtMost(weights, _mm_set1_epi16((short)(kQuillanMaskKeepsImage - 1)));
-  return _mm_or_si128(_mm_and_si128(blend, blended), _mm_andnot_si128(blend, pixels));
+  // that is where low + high reaches 65535, where their saturating sum is all ones.
+  __m128i quotient = _mm_sub_epi16(high, _mm_cmpeq_epi16(_mm_adds_epu16(low, high), ones));
+  // -1 where the channel is at least the colour: there the quotient is added, (q ^ -1) + 1 = -q
+  // taken off; elsewhere q itself is taken off.
+  __m128i atLeast = _mm_cmpeq_epi16(below, zero);
+  return _mm_sub_epi16(color, _mm_sub_epi16(_mm_xor_si128(quotient, atLeast), atLeast));
 }
 
 // 32-bit Windows keeps the stack 4-byte aligned; SSE2 spills need 16.
@@ -46,19 +44,23 @@ __attribute__((target("sse2"), force_align_arg_pointer)) int BlendSse2(QuillanPi
                                                                        uint16_t blue) {
   const __m128i color = _mm_setr_epi16((short)red, (short)green, (short)blue, 0, (short)red,
                                        (short)green, (short)blue, 0);
-  const __m128i flippedColor = _mm_xor_si128(color, _mm_set1_epi16(-32768));
   const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i lastBlended = _mm_set1_epi16((short)(kQuillanMaskKeepsImage - 1));
   int x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128i weights = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x));
+    // Mask values that keep the image weigh 65535: -1 where a value is above 65529.
+    __m128i keeps =
+        _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(weights, lastBlended), _mm_setzero_si128()),
+                      _mm_set1_epi16(-1));
+    weights = _mm_or_si128(weights, keeps);
     weights = _mm_unpacklo_epi16(weights, weights);  // m0 m0 m1 m1 m2 m2 m3 m3
     __m128i* pixels = reinterpret_cast<__m128i*>(line + x);
     __m128i first = _mm_loadu_si128(pixels);
     __m128i second = _mm_loadu_si128(pixels + 1);
-    first = BlendTwo(first, _mm_or_si128(_mm_unpacklo_epi32(weights, weights), alphaLanes), color,
-                     flippedColor);
-    second = BlendTwo(second, _mm_or_si128(_mm_unpackhi_epi32(weights, weights), alphaLanes), color,
-                      flippedColor);
+    first = BlendTwo(first, _mm_or_si128(_mm_unpacklo_epi32(weights, weights), alphaLanes), color);
+    second =
+        BlendTwo(second, _mm_or_si128(_mm_unpackhi_epi32(weights, weights), alphaLanes), color);
     _mm_storeu_si128(pixels, first);
     _mm_storeu_si128(pixels + 1, second);
   }
