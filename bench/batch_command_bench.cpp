@@ -56,7 +56,7 @@ std::string ReadAll(const std::string& path) {
   FileContents contents;
   std::string problem;
   if (ReadWholeFile(path, contents, problem) != FileReadResult::kOk) return "";
-  return std::string(contents.data.get(), contents.size);
+  return std::string(contents.data, contents.size);
 }
 }  // namespace
 

@@ -121,7 +121,7 @@ bool ListInputs(const BatchOptions& options, std::vector<std::string>& inputs,
   if (kind == PathKind::kFile) {
     FileContents contents;
     if (ReadWholeFile(options.list, contents, problem) != FileReadResult::kOk) return false;
-    inputs = ListFilePaths(std::string(contents.data.get(), contents.size));
+    inputs = ListFilePaths(std::string(contents.data, contents.size));
     return true;
   }
   std::vector<FolderEntry> entries;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "files/file_names.h"
 #include "formats/mesh_file.h"
@@ -60,12 +61,12 @@ bool UtilityOnMesh::Open(PluginFolder& plugins, const std::string& utility,
   }
   host = &plugins.HostForRun();
   host->ip.SetViewportRedraw(false);
-  TriObject* object = NewEditableMesh(input.mesh);
+  // The scene's object takes the mesh's arrays over; the mesh stays as it was when it cannot.
+  TriObject* object = NewEditableMesh(std::move(input.mesh));
   if (!object) {
     failure = FailedOutcome(kExitUsage, DescribeTooLargeMesh(inputPath, input.mesh.numFaces));
     return false;
   }
-  input.mesh.FreeAll();  // the scene's object holds its own copy
   node = host->scene.AddNode(object, FileStem(inputPath));
   host->scene.Select(node);
   if (!host->OpenUtility(utility) || !host->UtilityPage()) {

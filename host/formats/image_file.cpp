@@ -37,8 +37,8 @@ bool ReadPng16(const std::string& path, Image16& image, std::string& problem) {
   FileContents bytes;
   if (ReadWholeFile(path, bytes, problem) != FileReadResult::kOk) return false;
   PngReadFailure failure;
-  PngReadResult result = DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data.get()),
-                                     bytes.size, image, failure);
+  PngReadResult result =
+      DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data), bytes.size, image, failure);
   if (result == PngReadResult::kOk) return true;
   if (result == PngReadResult::kTooLarge)
     problem = path + ": " + DescribePngReadFailure(result, failure);
@@ -76,8 +76,7 @@ bool WritePng16(const std::string& path, int width, int height, const uint16_t* 
 bool ReadPam16(const std::string& path, Image16& image, std::string& problem) {
   FileContents bytes;
   if (ReadWholeFile(path, bytes, problem) != FileReadResult::kOk) return false;
-  if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size, image))
-    return true;
+  if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data), bytes.size, image)) return true;
   problem = "cannot read " + path + " as a 16-bit RGBA PAM file";
   return false;
 }
