@@ -45,6 +45,7 @@ demo: build
 	$(WINERUN) $(BUILD_DIR)/bin/plughost.exe demo out/demo </dev/null
 
 bench: build
+	@tools/install-deps --bench $(BUILD_DIR)
 	$(WINERUN) --session tools/run-benchmarks $(BUILD_DIR)/bin </dev/null
 
 dist: build

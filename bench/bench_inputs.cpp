@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "fennock/dummy_helper.h"
 #include "formats/image_file.h"
 #include "formats/obj_file.h"
+#include "host.h"
+#include "scene/scene_file.h"
+#include "scene/scene_object_classes.h"
 
 namespace {
 const int kPatchQuads = 64;      // edge of a square patch of one material
@@ -69,6 +73,27 @@ bool WriteBenchFrame(const std::string& path) {
   return WritePng16(path, width, height, rgba.data(), problem);
 }
 
+bool WriteBenchFrame8(const std::string& path) {
+  const int width = kBenchFrameWidth, height = kBenchFrameHeight;
+  std::vector<unsigned char> rgba((size_t)width * height * 4);
+  uint32_t seed = 1;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      unsigned char* pixel = &rgba[((size_t)y * width + x) * 4];
+      const double smooth[3] = {x * 255.0 / width, y * 255.0 / height,
+                                128 + 78 * std::sin(x * 0.003 + y * 0.002)};
+      for (int c = 0; c < 3; c++) {
+        // Dithered as an 8-bit render is: the fraction decides between two neighbouring values.
+        seed = seed * 1664525u + 1013904223u;
+        double dither = (seed >> 8) / 16777216.0;
+        pixel[c] = (unsigned char)std::min(255, std::max(0, (int)(smooth[c] + dither)));
+      }
+      pixel[3] = 255;
+    }
+  std::string problem;
+  return WritePng8(path, width, height, 4, rgba.data(), problem);
+}
+
 bool WriteBenchMatte(const std::string& path) {
   const int width = kBenchFrameWidth, height = kBenchFrameHeight;
   std::vector<unsigned char> grey((size_t)width * height);
@@ -81,4 +106,33 @@ bool WriteBenchMatte(const std::string& path) {
       grey[(size_t)y * width + x] = (unsigned char)(coverage * 255.0 + 0.5);
     }
   return WritePng8(path, width, height, 1, grey.data());
+}
+
+bool WriteBenchScene(const std::string& path) {
+  const int gridSide = 100;
+  const float spacing = 10.0f;
+  Host host;
+  host.LoadPlugins();
+  const LoadedPlugin* fennock = host.plugins.Find("fennock");
+  if (!fennock) return false;
+  for (int row = 0; row < gridSide; row++)
+    for (int column = 0; column < gridSide; column++) {
+      Object* object = static_cast<Object*>(fennock->classDesc->Create(FALSE));
+      if (!object) return false;
+      DummyHelper& helper = *static_cast<DummyHelper*>(object);
+      int index = row * gridSide + column;
+      helper.objectType = index % 3 == 0 ? 1 : 0;
+      helper.showBoundingObject = 1;
+      helper.showAxisTripod = 1;
+      helper.edgeLength = 6.0f;
+      helper.axisLength = 20.0f;
+      helper.objectColor = Point3(0.2f + 0.008f * column, 0.5f, 0.2f + 0.008f * row);
+      HostNode* node = host.scene.AddNode(object, "Dummy" + std::to_string(index + 1));
+      Matrix3 tm;
+      tm.SetTrans(Point3((column - gridSide / 2) * spacing, (row - gridSide / 2) * spacing, 0));
+      node->PlaceNodeTM(tm);
+    }
+  SceneObjectClasses classes(host.plugins);
+  std::string problem;
+  return SaveSceneFile(host.scene, classes, path, problem) == SceneFileResult::kOk;
 }

@@ -25,6 +25,13 @@ const int kBenchFrameHeight = 2160;
 // A 16-bit RGBA PNG of 3840 x 2160 as a renderer gives it: smooth colour with a little noise in
 // the low bits, alpha full.
 bool WriteBenchFrame(const std::string& path);
+// The same picture as an 8-bit RGBA PNG, dithered in its lowest bit as an 8-bit render is.
+bool WriteBenchFrame8(const std::string& path);
 // An 8-bit grey PNG of the same size: a matte of an ellipse over the middle, white inside, black
 // outside, with an antialiased edge.
 bool WriteBenchMatte(const std::string& path);
+
+// A scene of 100 x 100 dummy helpers 10 units apart (cubes and spheres with axis tripods, each
+// in a colour of its own), as bench_fennock draws them: what `plughost scene render` draws at
+// 1280 x 1024 in a top view. False when it cannot be written.
+bool WriteBenchScene(const std::string& path);

@@ -30,7 +30,7 @@ double FileBytes(const std::string& path) {
   return (double)data.nFileSizeHigh * 4294967296.0 + data.nFileSizeLow;
 }
 
-double PlughostSeconds(const std::string& arguments) {
+double PlughostSeconds(const std::string& arguments, unsigned expectedExitCode) {
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
   HANDLE discard =
       CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
@@ -52,7 +52,7 @@ double PlughostSeconds(const std::string& arguments) {
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   CloseHandle(discard);
-  if (code != 0) FailBenchmark(commandLine + " exited with " + std::to_string(code));
+  if (code != expectedExitCode) FailBenchmark(commandLine + " exited with " + std::to_string(code));
   return seconds;
 }
 

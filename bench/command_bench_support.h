@@ -26,8 +26,9 @@ class BenchFolder {
 double FileBytes(const std::string& path);
 
 // Runs "plughost.exe ARGUMENTS" from the program's folder, its output thrown away, and returns
-// the seconds until it ended. Exits the benchmark when the command does not end with 0.
-double PlughostSeconds(const std::string& arguments);
+// the seconds until it ended. Exits the benchmark when the command does not end with
+// `expectedExitCode`.
+double PlughostSeconds(const std::string& arguments, unsigned expectedExitCode = 0);
 
 // Seconds to copy `bytes` bytes with memcpy, the yardstick of the read and write rates.
 double MemcpySeconds(const std::vector<char>& source, std::vector<char>& target);

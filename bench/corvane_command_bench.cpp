@@ -63,7 +63,7 @@ void RunSize(const BenchMeshSize& size, const BenchFolder& folder) {
   const double outputBytes = FileBytes(output);
   FileContents file;
   if (ReadWholeFile(input, file, problem) != FileReadResult::kOk) FailBenchmark(problem);
-  std::vector<char> bytes(file.data.get(), file.data.get() + file.size), copy;
+  std::vector<char> bytes(file.data, file.data + file.size), copy;
   double memcpySeconds = MedianSeconds(kFileRuns, [&] { return MemcpySeconds(bytes, copy); });
   double memcpyPerByte = memcpySeconds / inputBytes;
 

@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const bool written = WriteBenchMesh(folder + "\\mesh2m.obj", kBenchMesh2m) &&
-                       WriteBenchFrame(folder + "\\frame16.png") &&
-                       WriteBenchMatte(folder + "\\matte.png");
+  const bool written =
+      WriteBenchMesh(folder + "\\mesh2m.obj", kBenchMesh2m) &&
+      WriteBenchFrame(folder + "\\frame16.png") && WriteBenchFrame8(folder + "\\frame8.png") &&
+      WriteBenchMatte(folder + "\\matte.png") && WriteBenchScene(folder + "\\helpers10k.scene");
   if (!written) fprintf(stderr, "make_bench_inputs: cannot write into %s\n", folder.c_str());
   return written ? 0 : 1;
 }

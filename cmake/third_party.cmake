@@ -1,5 +1,5 @@
 # GoogleTest from Debian's sources, built with the cross compiler; Debian's header-only stb_image,
-# tinygltf and nlohmann's JSON (the folder tinygltf includes it from) through a folder of links,
+# xxHash, tinygltf and nlohmann's JSON (the folder tinygltf includes it from) through a folder of links,
 # so that /usr/include itself never enters the cross build; and zlib as Debian builds it for
 # mingw-w64 (libz-mingw-w64-dev), linked statically.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -8,7 +8,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
 file(MAKE_DIRECTORY ${THIRD_PARTY_INCLUDE})
-foreach(header /usr/include/stb/stb_image.h /usr/include/tiny_gltf.h /usr/include/nlohmann)
+foreach(header /usr/include/stb/stb_image.h /usr/include/xxhash.h /usr/include/tiny_gltf.h
+               /usr/include/nlohmann)
   if(NOT EXISTS ${header})
     message(FATAL_ERROR "${header} is missing: run make deps")
   endif()

@@ -4,8 +4,14 @@
 
 std::string DefaultPluginFolder() { return ExecutableFolder() + "\\plugins"; }
 
-Host::Host()
-    : scriptWindows(windows.Main()),
+Host::Host() : Host(std::unique_ptr<PluginLoader>(new PluginLoader), nullptr) {}
+
+Host::Host(PluginLoader& sharedPlugins) : Host(nullptr, &sharedPlugins) {}
+
+Host::Host(std::unique_ptr<PluginLoader> own, PluginLoader* shared)
+    : ownPlugins(std::move(own)),
+      plugins(shared ? *shared : *ownPlugins),
+      scriptWindows(windows.Main()),
       scene(recorder),
       viewports(windows.ViewPanel(), scene),
       ip(recorder, scene, windows, viewports),
@@ -23,6 +29,15 @@ Host::~Host() {
   CloseUtility();
   windows.DeleteAllRollupPages();
   scene.ClearSelection();
+}
+
+void Host::Clear() {
+  createMode.End();
+  modifyPanel.Close();
+  CloseUtility();
+  windows.DeleteAllRollupPages();
+  scene.Clear();
+  recorder.Clear();
 }
 
 bool Host::LoadPlugins(const std::string& folder) { return plugins.LoadFolder(folder); }

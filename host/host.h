@@ -32,9 +32,16 @@ class HostUtilityPanel : public IUtil {
 class Host {
  public:
   Host();
+  // A host on plug-ins loaded before it and kept after it, so that many hosts in a row (one per
+  // input of a batch) load the libraries once. LoadPlugins is then not called.
+  explicit Host(PluginLoader& sharedPlugins);
   ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
+
+  // The host as a new one on the same plug-ins is, for the next of many runs: no utility or
+  // create mode open, no rollup page, an empty scene and an empty record.
+  void Clear();
 
   // Loads the plug-ins of a folder (default: the build's); true when none was refused.
   bool LoadPlugins(const std::string& folder = DefaultPluginFolder());
@@ -54,7 +61,13 @@ class Host {
   void OpenModifyPanel();
 
   HostCallRecorder recorder;
-  PluginLoader plugins;
+
+ private:
+  Host(std::unique_ptr<PluginLoader> own, PluginLoader* shared);
+  std::unique_ptr<PluginLoader> ownPlugins;  // null when the plug-ins are shared
+
+ public:
+  PluginLoader& plugins;
   HostWindows windows;
   ScriptWindows scriptWindows;  // none open until asked for
   Scene scene;

@@ -3,12 +3,12 @@
 #include <memory>
 #include <new>
 
+#include "quillan_blend.h"
 #include "quillan_filter.h"
 #include "quillan_frame_color.h"
 
 namespace {
-// Mask values from here up keep the pixel as read; 65529 still blends.
-const WORD kMaskKeepsImage = 65530;
+static_assert(sizeof(QuillanPixel) == sizeof(BMM_Color_64), "one pixel layout");
 
 // The fill's colour runs over the whole Video Post queue (QueueRange), not over the filter
 // entry's own range: the frame formula counts from frame 0, which is where the queue starts, so
@@ -43,15 +43,18 @@ void FillLine(BMM_Color_64* line, int width, const QuillanFilter::FrameColor& co
 }
 }  // namespace
 
-// Blends go through the filter's own Lerp, which is the host's: the host decides how its
-// channels mix. The class is final and keeps the host's Lerp, so the compiler calls it directly.
+// Blends mix as the filter's own Lerp does, which is the host's: the class is final and keeps the
+// host's integer Lerp, whose exact arithmetic QuillanBlendPixelsWide does eight channels at a
+// time. The pixels it leaves (the line's last few, or all without SSE2) go through Lerp itself.
 void QuillanFilter::BlendLine(BMM_Color_64* line, const WORD* mask, int width,
                               const FrameColor& color) {
   // The colour in locals: the compiler cannot know that the pixels written never overlap it.
   const WORD red = color.red, green = color.green, blue = color.blue;
-  for (int x = 0; x < width; x++) {
+  const int blended =
+      QuillanBlendPixelsWide(reinterpret_cast<QuillanPixel*>(line), mask, width, red, green, blue);
+  for (int x = blended; x < width; x++) {
     const int m = mask[x];
-    if (m >= kMaskKeepsImage) continue;
+    if (m >= kQuillanMaskKeepsImage) continue;
     BMM_Color_64& pixel = line[x];
     if (m == 0) {
       pixel.r = red;

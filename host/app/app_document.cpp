@@ -62,11 +62,13 @@ SceneFileResult AppDocument::SaveAs(const std::string& scenePath, std::string& p
   return result;
 }
 
-HostNode* AppDocument::Import(const std::string& objPath, std::string& problem) {
+HostNode* AppDocument::Import(const std::string& path, std::string& problem, UpAxis up) {
   GltfFormat format;
-  if (GltfFormatOfPath(objPath, format)) return ImportGltf(objPath, problem);
+  if (GltfFormatOfPath(path, format)) return ImportGltf(path, problem);
+  const std::string& objPath = path;
   ObjMesh obj;
   if (!ReadObjFile(objPath, obj, problem)) return nullptr;
+  TurnToZUp(obj.mesh, up);
   TriObject* mesh = NewEditableMesh(obj.mesh);
   if (!mesh) {
     problem = DescribeTooLargeMesh(objPath, obj.mesh.numFaces);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/mesh_axes.h"
 #include "host.h"
 #include "scene/scene_file.h"
 
@@ -38,9 +39,10 @@ class AppDocument {
   SceneFileResult SaveAs(const std::string& scenePath, std::string& problem);
 
   // Reads an OBJ file into a new editable mesh node named after the file, which alone is then
-  // selected; or the nodes of a glTF file (.gltf, .glb: scene/scene_gltf.h), which alone are then
-  // selected, the last one returned. Null, with the scene as it was, when the file does not read.
-  HostNode* Import(const std::string& path, std::string& problem);
+  // selected, a model whose `up` is Y turned to the host's Z up; or the nodes of a glTF file
+  // (.gltf, .glb: scene/scene_gltf.h, always Y up), which alone are then selected, the last one
+  // returned. Null, with the scene as it was, when the file does not read.
+  HostNode* Import(const std::string& path, std::string& problem, UpAxis up = UpAxis::kZ);
   // Writes the mesh of a node whose object is an editable mesh, in the node's own coordinates,
   // with its vertex colours when it has them and its material IDs as "usemtl" names. False when
   // the node holds no editable mesh or the file cannot be written.

@@ -30,6 +30,7 @@ const MenuItem kFileItems[] = {
     {kCommandFileSaveAs, "Save &As..."},
     {0, nullptr},
     {kCommandFileImportObj, "&Import OBJ or glTF...\tCtrl+I"},
+    {kCommandFileImportObjYUp, "Import OBJ, &Y Up..."},
     {kCommandFileExportObj, "&Export OBJ..."},
     {kCommandFileExportGltf, "Export &glTF..."},
     {0, nullptr},

@@ -26,6 +26,7 @@ enum AppCommand {
   kCommandScriptNewEditor,
   kCommandRenderingVideoPost,
   kCommandHelpAbout,
+  kCommandFileImportObjYUp,  // Import OBJ of a model whose tool keeps Y up
   kCommandEditUndo,
   kCommandEditRedo,
   kCommandEditMove,

@@ -197,7 +197,7 @@ bool RunVideoPostJob(VideoPost& run, const VideoPostJob& job, ProgressDisplay* p
     // a stop stay.
     StagedOutputs frameFile;
     std::string temporary = frameFile.Add(path, problem);
-    if (temporary.empty() || !WriteFrameFile(temporary, path, source, problem) ||
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, input.bitDepth, problem) ||
         !frameFile.Commit(problem)) {
       problem = frameFile.InTermsOfOutputs(problem);
       done = false;

@@ -321,7 +321,8 @@ void HostApplication::OnCommand(int command) {
     case kCommandFileOpen: AskAndOpenScene(); break;
     case kCommandFileSave: Save(); break;
     case kCommandFileSaveAs: SaveAs(); break;
-    case kCommandFileImportObj: AskAndImportObj(); break;
+    case kCommandFileImportObj: AskAndImportObj(UpAxis::kZ); break;
+    case kCommandFileImportObjYUp: AskAndImportObj(UpAxis::kY); break;
     case kCommandFileExportObj: AskAndExportObj(); break;
     case kCommandFileExportGltf: AskAndExportGltf(); break;
     case kCommandFileExit: SendMessageA(MainWindow(), WM_CLOSE, 0, 0); break;
@@ -427,16 +428,18 @@ bool HostApplication::OpenScene(const std::string& path) {
   return result == SceneFileResult::kOk;
 }
 
-void HostApplication::AskAndImportObj() {
+void HostApplication::AskAndImportObj(UpAxis up) {
   std::string path;
-  if (AskFileToOpen(MainWindow(), AppFileKind::kMesh, "Import OBJ", path, DocumentFolder()))
-    ImportObj(path);
+  // glTF files keep their own axes (Y up by the format's rule), so the Y-up import takes OBJ only.
+  const char* title = up == UpAxis::kY ? "Import OBJ, Y Up" : "Import OBJ";
+  AppFileKind kind = up == UpAxis::kY ? AppFileKind::kObj : AppFileKind::kMesh;
+  if (AskFileToOpen(MainWindow(), kind, title, path, DocumentFolder())) ImportObj(path, up);
 }
 
-bool HostApplication::ImportObj(const std::string& path) {
+bool HostApplication::ImportObj(const std::string& path, UpAxis up) {
   RecordPendingChanges();
   std::string problem;
-  if (!document.Import(path, problem)) {
+  if (!document.Import(path, problem, up)) {
     ShowProblem(problem);
     return false;
   }

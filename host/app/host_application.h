@@ -21,6 +21,7 @@
 #include "app/app_listener_log.h"
 #include "app/app_status_bar.h"
 #include "app/app_video_post.h"
+#include "formats/mesh_axes.h"
 #include "host.h"
 #include "panels/move_mode.h"
 #include "scene/scene_history.h"
@@ -62,7 +63,8 @@ class HostApplication {
   // message box, as the menu commands do.
   bool OpenScene(const std::string& path);
   bool SaveScene(const std::string& path);
-  bool ImportObj(const std::string& path);
+  // `up`: the model's up axis, turned to the host's Z up (formats/mesh_axes.h).
+  bool ImportObj(const std::string& path, UpAxis up = UpAxis::kZ);
   bool ExportObj(const std::string& path);
   bool ExportGltf(const std::string& path);
   // Says what went wrong in the status bar and a message box, as the menu commands do.
@@ -84,7 +86,7 @@ class HostApplication {
   bool SaveAs();
   void NewScene();
   void AskAndOpenScene();
-  void AskAndImportObj();
+  void AskAndImportObj(UpAxis up);
   void AskAndExportObj();
   void AskAndExportGltf();
   void DeleteSelection();

@@ -16,6 +16,31 @@ bool ParseInt(const std::string& text, long long minimum, long long maximum, lon
   return true;
 }
 
+std::string Counted(long long count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+std::string GroupedNumber(long long count) {
+  std::string digits = std::to_string(count < 0 ? -count : count);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); i++) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return count < 0 ? "-" + grouped : grouped;
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  char last = folder.back();
+  if (last == '\\' || last == '/') return folder + name;
+  size_t separator = folder.find_last_of("\\/");
+  // A drive's current folder ("C:") takes the name directly, as "C:a.obj" names it there.
+  if (separator == std::string::npos && folder.size() == 2 && folder[1] == ':')
+    return folder + name;
+  return folder + (separator == std::string::npos ? '\\' : folder[separator]) + name;
+}
+
 bool ParseFloat(const std::string& text, float& value) {
   if (text.empty() || isspace((unsigned char)text[0])) return false;
   errno = 0;
@@ -174,3 +199,31 @@ void JsonWriter::Null() {
   Separate();
   text += "null";
 }
+
+namespace {
+std::string Escaped(const std::string& text, bool keepUtf8) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); i++) {
+    const unsigned char c = (unsigned char)text[i];
+    const size_t sequence = keepUtf8 && c > 0x7E ? Utf8SequenceLength(text, i) : 0;
+    if (sequence > 1) {
+      escaped.append(text, i, sequence);
+      i += sequence - 1;
+    } else if (c == '\\' || c == '"') {
+      escaped += '\\';
+      escaped += (char)c;
+    } else if (c < 0x20 || c > 0x7E) {
+      char code[8];
+      snprintf(code, sizeof(code), "\\x%02X", c);
+      escaped += code;
+    } else {
+      escaped += (char)c;
+    }
+  }
+  return escaped;
+}
+}  // namespace
+
+std::string EscapedText(const std::string& text) { return Escaped(text, false); }
+
+std::string EscapedName(const std::string& name) { return Escaped(name, true); }

@@ -5,15 +5,31 @@
 #include "files/file_names.h"
 #include "loader/plugin_loader.h"
 
+namespace {
+std::vector<std::string>* keptFailures = nullptr;
+}  // namespace
+
 int CommandFailure(const std::string& command, int exitCode, const std::string& problem) {
-  fprintf(stderr, "plughost: %s: %s\n", command.c_str(), problem.c_str());
+  const std::string line = "plughost: " + command + ": " + problem;
+  if (keptFailures)
+    keptFailures->push_back(line);
+  else
+    fprintf(stderr, "%s\n", line.c_str());
   return exitCode;
 }
+
+void KeepFailures(std::vector<std::string>* lines) { keptFailures = lines; }
 
 std::string JsonNamesAnotherFile(const std::string& json, const std::vector<std::string>& paths,
                                  const char* role) {
   for (const std::string& path : paths)
     if (SamePath(json, path)) return std::string("--json names the ") + role + " " + path;
+  return "";
+}
+
+std::string OutputNamesAnInput(const std::string& output, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs)
+    if (SamePath(output, input)) return "the output " + output + " is the input " + input;
   return "";
 }
 
@@ -23,11 +39,26 @@ std::string CheckCommandPaths(const CommandPaths& paths) {
       std::string device = ReservedDeviceProblem(path);
       if (!device.empty()) return device;
     }
+  // Writing over a file that is still to be read loses it, whichever name it was given by.
+  for (const std::string& output : paths.outputs) {
+    std::string problem = OutputNamesAnInput(output, paths.inputs);
+    if (!problem.empty()) return problem;
+  }
   if (paths.json.empty()) return "";
   std::string device = ReservedDeviceProblem(paths.json);
   if (!device.empty()) return device;
   std::string problem = JsonNamesAnotherFile(paths.json, paths.inputs, "input");
   return problem.empty() ? JsonNamesAnotherFile(paths.json, paths.outputs, "output") : problem;
+}
+
+std::string CheckEditPaths(const std::string& edited, const CommandPaths& others) {
+  std::string problem = ReservedDeviceProblem(edited);
+  if (problem.empty()) problem = OutputNamesAnInput(edited, others.inputs);
+  for (const std::string& output : others.outputs)
+    if (problem.empty()) problem = OutputNamesAnInput(output, {edited});
+  if (problem.empty() && !others.json.empty())
+    problem = JsonNamesAnotherFile(others.json, {edited}, "input");
+  return problem.empty() ? CheckCommandPaths(others) : problem;
 }
 
 int CommitOutputs(const std::string& command, StagedOutputs& outputs) {

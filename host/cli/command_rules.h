@@ -24,6 +24,10 @@ const int kExitUsage = 2;   // bad usage, unreadable input, an output that canno
 
 // "plughost: COMMAND: message" on standard error; returns exitCode.
 int CommandFailure(const std::string& command, int exitCode, const std::string& problem);
+// While a command runs other commands as steps of its own (demo), their failure lines go into
+// `lines` in place of standard error, so that it can say what went wrong in its own terms;
+// null sends them to standard error again.
+void KeepFailures(std::vector<std::string>* lines);
 
 // The paths of one run of a command.
 struct CommandPaths {
@@ -32,8 +36,15 @@ struct CommandPaths {
   std::string json;                  // --json FILE; "" for none
 };
 // "" when the paths may be used, else why not: a reserved device name anywhere in a path
-// ("nul", "con.obj", "lpt1\x.obj"), or a --json file that names an input or an output.
+// ("nul", "con.obj", "lpt1\x.obj"), an output that is one of the inputs (OutputNamesAnInput),
+// or a --json file that names an input or an output.
 std::string CheckCommandPaths(const CommandPaths& paths);
+// The same for a command that reads `edited` (a scene) and writes it back in place, beside the
+// other files it takes: `edited` may be no other input or output.
+std::string CheckEditPaths(const std::string& edited, const CommandPaths& others);
+// "the output OUT is the input IN" when `output` names one of `inputs` as the system compares
+// files (SamePath: one file under two names, or one full path in any case), else "".
+std::string OutputNamesAnInput(const std::string& output, const std::vector<std::string>& inputs);
 // "--json names the input PATH" when `json` is one of `paths`, else "".
 std::string JsonNamesAnotherFile(const std::string& json, const std::vector<std::string>& paths,
                                  const char* role);

@@ -12,12 +12,27 @@ typedef std::vector<std::string> Arguments;
 
 struct LoadedPlugin;
 struct RefusedPlugin;
+struct CommandOutcome;
+class PluginFolder;
 
 int RunListCommand(const Arguments& arguments);
 int RunCorvaneCommand(const Arguments& arguments);
 int RunDravickCommand(const Arguments& arguments);
 int RunQuillanCommand(const Arguments& arguments);
 int RunBrisvelCommand(const Arguments& arguments);
+// The runs of one input of the commands a batch takes (input_command.h).
+CommandOutcome RunCorvaneInput(const Arguments& arguments, PluginFolder& plugins);
+CommandOutcome RunDravickInput(const Arguments& arguments, PluginFolder& plugins);
+CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins);
+// "" when the arguments of one run are sound, else the problem that run would report.
+std::string CheckCorvaneArguments(const Arguments& arguments);
+std::string CheckDravickArguments(const Arguments& arguments);
+std::string CheckQuillanArguments(const Arguments& arguments);
+// plughost batch COMMAND LIST OUTDIR ... (batch_command.cpp), and the hidden worker process it
+// starts, "plughost batch-worker COMMAND" (batch_worker.cpp).
+int RunBatchCommand(const Arguments& arguments);
+int RunBatchWorker(const Arguments& arguments);
+extern const char kBatchWorkerCommand[];  // "batch-worker"
 int RunDemoCommand(const Arguments& arguments);
 int RunGuiCommand(const Arguments& arguments);
 extern const char kGuiUsage[];  // "gui [SCENE | MESH.obj]"

@@ -1,9 +1,9 @@
-// plughost corvane IN.obj OUT.obj [--range LO HI] [--json FILE]
+// plughost corvane IN.obj OUT.obj [--range LO HI] [--json FILE] [--quiet]
 //
 // IN and OUT may also be .gltf or .glb files (formats/mesh_file.h). Puts the mesh of IN in the
 // scene as a selected editable mesh, opens corvane, sets its two spinners as a user would, presses
-// "Select", and writes the mesh with its vertex colours. When "Select" refuses the mesh, nothing
-// is written and the reason is the one line on stderr.
+// "Select", and writes the mesh with its vertex colours. The answer says what was selected; when
+// "Select" refuses the mesh, nothing is written and the reason is the one line on stderr.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -12,6 +12,7 @@
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/commands.h"
+#include "cli/input_command.h"
 #include "corvane/resource.h"
 #include "drive/ui_input.h"
 #include "files/file_names.h"
@@ -30,6 +31,7 @@ struct CorvaneOptions {
   std::string inputPath;
   std::string outputPath;
   std::string jsonPath;
+  bool quiet = false;
   long long lowerShown = 1;
   long long upperShown = 100;
 };
@@ -48,6 +50,8 @@ std::string ParseOptions(const Arguments& arguments, CorvaneOptions& options) {
     } else if (argument == "--json") {
       if (i + 1 >= arguments.size()) return "--json needs a file";
       options.jsonPath = arguments[++i];
+    } else if (IsQuietOption(argument)) {
+      options.quiet = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option " + argument;
     } else {
@@ -56,7 +60,7 @@ std::string ParseOptions(const Arguments& arguments, CorvaneOptions& options) {
   }
   if (paths.size() != 2)
     return "needs IN.obj and OUT.obj (plughost corvane IN.obj|IN.gltf|IN.glb "
-           "OUT.obj|OUT.gltf|OUT.glb [--range LO HI] [--json FILE])";
+           "OUT.obj|OUT.gltf|OUT.glb [--range LO HI] [--json FILE] [--quiet])";
   options.inputPath = paths[0];
   options.outputPath = paths[1];
   return CheckCommandPaths({{options.inputPath}, {options.outputPath}, options.jsonPath});
@@ -91,54 +95,46 @@ std::string WhySelectRefused(const Mesh& mesh, const CorvaneOptions& options) {
   }
   return "\"Select\" failed on the mesh of " + options.inputPath + " (out of memory)";
 }
+
+// "12 vertices and 9 faces selected of 5000; wrote OUT.obj"
+std::string Answer(const Mesh& mesh, const CorvaneOptions& options) {
+  return Counted(mesh.vertSel.NumberSet(), "vertex", "vertices") + " and " +
+         Counted(mesh.faceSel.NumberSet(), "face", "faces") + " selected of " +
+         std::to_string(mesh.numFaces) + "; wrote " + options.outputPath;
+}
 }  // namespace
 
-int RunCorvaneCommand(const Arguments& arguments) {
+CommandOutcome RunCorvaneInput(const Arguments& arguments, PluginFolder& plugins) {
   CorvaneOptions options;
-  std::string usageProblem = ParseOptions(arguments, options);
-  if (!usageProblem.empty()) return CommandFailure(kCorvane, kExitUsage, usageProblem);
+  std::string problem = ParseOptions(arguments, options);
+  if (!problem.empty()) return FailedOutcome(kExitUsage, problem);
 
   ObjMesh obj;
-  std::string problem;
-  if (!ReadMeshFile(options.inputPath, obj, problem))
-    return CommandFailure(kCorvane, kExitUsage, problem);
-
-  Host host;
-  host.LoadPlugins();
-  if (!host.plugins.Find("corvane"))
-    return CommandFailure(kCorvane, kExitFailed, PluginNotLoaded(host.plugins, "corvane.dlu"));
-  TriObject* object = NewEditableMesh(obj.mesh);
-  if (!object)
-    return CommandFailure(kCorvane, kExitUsage,
-                          DescribeTooLargeMesh(options.inputPath, obj.mesh.numFaces));
-  obj.mesh.FreeAll();  // the scene's object holds its own copy
-  const std::string nodeName = FileStem(options.inputPath);
-  HostNode* node = host.scene.AddNode(object, nodeName);
-  host.scene.Select(node);
-
-  if (!host.OpenUtility("corvane") || !host.UtilityPage())
-    return CommandFailure(kCorvane, kExitFailed, "the utility's panel could not be opened");
-  HWND page = host.UtilityPage();
-  TypeIntoEdit(page, IDC_LOWER_ID_EDIT, std::to_string(options.lowerShown));
-  TypeIntoEdit(page, IDC_UPPER_ID_EDIT, std::to_string(options.upperShown));
+  if (!ReadMeshInput(options.inputPath, obj, problem)) return FailedOutcome(kExitUsage, problem);
+  std::vector<std::string> materialNames = obj.materialNames;
+  UtilityOnMesh run;
+  CommandOutcome failure;
+  if (!run.Open(plugins, kCorvane, options.inputPath, obj, failure)) return failure;
+  TypeIntoEdit(run.page, IDC_LOWER_ID_EDIT, std::to_string(options.lowerShown));
+  TypeIntoEdit(run.page, IDC_UPPER_ID_EDIT, std::to_string(options.upperShown));
   // "Select" returns true for the node exactly when it notified the node of its change.
-  int notificationsBefore = node->NotificationCount();
-  ClickControl(page, IDC_SELECT);
-  bool result = node->NotificationCount() > notificationsBefore;
+  int notificationsBefore = run.node->NotificationCount();
+  ClickControl(run.page, IDC_SELECT);
+  bool result = run.node->NotificationCount() > notificationsBefore;
 
   // The node's object is the editable mesh itself, so the result stays in it.
-  const Mesh& mesh = static_cast<TriObject*>(node->GetObjectRef())->mesh;
-  if (!result) return CommandFailure(kCorvane, kExitFailed, WhySelectRefused(mesh, options));
+  const Mesh& mesh = static_cast<TriObject*>(run.node->GetObjectRef())->mesh;
+  if (!result) return FailedOutcome(kExitFailed, WhySelectRefused(mesh, options));
 
   StagedOutputs outputs;
   ObjWriteOptions writeOptions;
   writeOptions.vertexColors = true;
-  writeOptions.materialNames = obj.materialNames;
+  writeOptions.materialNames = materialNames;
   writeOptions.writeMaterials = true;
   std::string temporary = outputs.Add(options.outputPath, problem);
   if (temporary.empty() || !WriteMeshFile(temporary, MeshFileKindOfPath(options.outputPath),
-                                          nodeName, mesh, writeOptions, problem))
-    return CommandFailure(kCorvane, kExitUsage, outputs.InTermsOfOutputs(problem));
+                                          FileStem(options.inputPath), mesh, writeOptions, problem))
+    return FailedOutcome(kExitUsage, outputs.InTermsOfOutputs(problem));
 
   if (!options.jsonPath.empty()) {
     JsonWriter json;
@@ -151,7 +147,22 @@ int RunCorvaneCommand(const Arguments& arguments) {
     WriteSetBits(json, mesh.faceSel);
     json.EndObject();
     if (!outputs.Write(options.jsonPath, json.Text() + "\n", problem))
-      return CommandFailure(kCorvane, kExitUsage, problem);
+      return FailedOutcome(kExitUsage, problem);
   }
-  return CommitOutputs(kCorvane, outputs);
+  if (!outputs.Commit(problem)) return FailedOutcome(kExitUsage, problem);
+  CommandOutcome done;
+  done.message = Answer(mesh, options);
+  done.outputs.push_back(options.outputPath);
+  if (!options.jsonPath.empty()) done.outputs.push_back(options.jsonPath);
+  done.quiet = options.quiet;
+  return done;
+}
+
+std::string CheckCorvaneArguments(const Arguments& arguments) {
+  CorvaneOptions options;
+  return ParseOptions(arguments, options);
+}
+
+int RunCorvaneCommand(const Arguments& arguments) {
+  return RunInputCommand(kCorvane, RunCorvaneInput, arguments);
 }

@@ -1,7 +1,8 @@
-// plughost dravick IN.obj OUTDIR [--keep] [--json FILE]: splits the mesh of an OBJ file by
-// material ID through the real dravick.dlu, as a user would in the Utilities panel, and writes
-// one OBJ file per piece. IN may also be a .gltf or .glb file (formats/mesh_file.h); an OUT named
-// .gltf or .glb is one glTF file holding every piece as a node with its transform.
+// plughost dravick IN.obj OUTDIR [--keep] [--json FILE] [--quiet]: splits the mesh of an OBJ file
+// by material ID through the real dravick.dlu, as a user would in the Utilities panel, and writes
+// one OBJ file per piece into OUTDIR, made with its missing parents (and removed again when the
+// run fails). IN may also be a .gltf or .glb file (formats/mesh_file.h); an OUT named .gltf or
+// .glb is one glTF file holding every piece as a node with its transform.
 #include <windows.h>
 
 #include <set>
@@ -11,6 +12,7 @@
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/commands.h"
+#include "cli/input_command.h"
 #include "dravick/resource.h"
 #include "drive/ui_input.h"
 #include "files/file_names.h"
@@ -27,6 +29,7 @@ struct DravickOptions {
   std::string outputFolder;
   bool keep = false;
   std::string jsonPath;  // empty: no JSON file
+  bool quiet = false;
 };
 
 // False, with the message to show, when the arguments are not a valid use of the command.
@@ -42,6 +45,8 @@ bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::stri
         return false;
       }
       options.jsonPath = arguments[++i];
+    } else if (IsQuietOption(argument)) {
+      options.quiet = true;
     } else if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
       problem = "unknown option " + argument;
       return false;
@@ -52,7 +57,7 @@ bool ParseOptions(const Arguments& arguments, DravickOptions& options, std::stri
   if (positional.size() != 2) {
     problem =
         "usage: plughost dravick IN.obj|IN.gltf|IN.glb OUTDIR|OUT.gltf|OUT.glb [--keep] [--json "
-        "FILE]";
+        "FILE] [--quiet]";
     return false;
   }
   options.input = positional[0];
@@ -108,9 +113,10 @@ std::string JsonReport(const std::vector<HostNode*>& pieces, const Host& host) {
   return json.Text() + "\n";
 }
 
-// Stages the pieces as the nodes of one glTF file: 0, or 2 after the message.
-int StageGltfOutput(const DravickOptions& options, const std::vector<HostNode*>& pieces,
-                    const std::vector<std::string>& materialNames, StagedOutputs& outputs) {
+// Stages the pieces as the nodes of one glTF file. Done, or the failure (exit 2).
+CommandOutcome StageGltfOutput(const DravickOptions& options, const std::vector<HostNode*>& pieces,
+                               const std::vector<std::string>& materialNames,
+                               StagedOutputs& outputs) {
   GltfScene scene;
   scene.materialNames = materialNames;
   for (HostNode* piece : pieces) {
@@ -124,82 +130,98 @@ int StageGltfOutput(const DravickOptions& options, const std::vector<HostNode*>&
   GltfFormatOfPath(options.outputFolder, format);
   std::string bytes, problem;
   if (!WriteGltfBytes(scene, format, bytes, problem))
-    return CommandFailure(kDravick, kExitUsage, options.outputFolder + ": " + problem);
+    return FailedOutcome(kExitUsage, options.outputFolder + ": " + problem);
   if (!outputs.Write(options.outputFolder, bytes, problem))
-    return CommandFailure(kDravick, kExitUsage, problem);
-  return kExitDone;
+    return FailedOutcome(kExitUsage, problem);
+  return CommandOutcome();
 }
 
 // Stages one OBJ file per piece in the output folder (or one glTF file of them all), and the
-// report: 0, or 2 after the message.
-int StageOutputs(const DravickOptions& options, const std::vector<HostNode*>& pieces,
-                 const std::vector<std::string>& materialNames, const Host& host,
-                 StagedOutputs& outputs) {
+// report; fills `paths` with the pieces' files. Done, or the failure (exit 2).
+CommandOutcome StageOutputs(const DravickOptions& options, const std::vector<HostNode*>& pieces,
+                            const std::vector<std::string>& materialNames, const Host& host,
+                            StagedOutputs& outputs, std::vector<std::string>& paths) {
   std::string problem;
   if (MeshFileKindOfPath(options.outputFolder) != MeshFileKind::kObj) {
-    int staged = StageGltfOutput(options, pieces, materialNames, outputs);
-    if (staged != kExitDone || options.jsonPath.empty()) return staged;
-    if (!outputs.Write(options.jsonPath, JsonReport(pieces, host), problem))
-      return CommandFailure(kDravick, kExitUsage, problem);
-    return kExitDone;
+    CommandOutcome staged = StageGltfOutput(options, pieces, materialNames, outputs);
+    if (staged.exitCode != kExitDone) return staged;
+    paths.push_back(options.outputFolder);
+    if (!options.jsonPath.empty() &&
+        !outputs.Write(options.jsonPath, JsonReport(pieces, host), problem))
+      return FailedOutcome(kExitUsage, problem);
+    return staged;
   }
-  if (!outputs.MakeFolder(options.outputFolder, problem))
-    return CommandFailure(kDravick, kExitUsage, problem);
-  std::vector<std::string> paths;
+  if (!outputs.MakeFolders(options.outputFolder, problem))
+    return FailedOutcome(kExitUsage, problem);
   for (HostNode* piece : pieces)
-    paths.push_back(options.outputFolder + "\\" + piece->GetName() + ".obj");
+    paths.push_back(JoinedPath(options.outputFolder, std::string(piece->GetName()) + ".obj"));
   if (!options.jsonPath.empty()) {
     problem = JsonNamesAnotherFile(options.jsonPath, paths, "output");
-    if (!problem.empty()) return CommandFailure(kDravick, kExitUsage, problem);
+    if (!problem.empty()) return FailedOutcome(kExitUsage, problem);
   }
   for (size_t i = 0; i < pieces.size(); i++) {
     std::string temporary = outputs.Add(paths[i], problem);
     if (temporary.empty() ||
         !WriteObjFile(temporary, MeshOf(pieces[i]), ObjWriteOptions(), problem))
-      return CommandFailure(kDravick, kExitUsage, outputs.InTermsOfOutputs(problem));
+      return FailedOutcome(kExitUsage, outputs.InTermsOfOutputs(problem));
   }
   if (!options.jsonPath.empty() &&
       !outputs.Write(options.jsonPath, JsonReport(pieces, host), problem))
-    return CommandFailure(kDravick, kExitUsage, problem);
-  return kExitDone;
+    return FailedOutcome(kExitUsage, problem);
+  return CommandOutcome();
+}
+
+// "3 pieces written to OUTDIR: box_ID_1.obj, box_ID_2.obj, box_ID_5.obj"
+std::string Answer(const DravickOptions& options, size_t pieceCount,
+                   const std::vector<std::string>& paths) {
+  std::string answer =
+      Counted((long long)pieceCount, "piece", "pieces") + " written to " + options.outputFolder;
+  if (MeshFileKindOfPath(options.outputFolder) != MeshFileKind::kObj) return answer;
+  for (size_t i = 0; i < paths.size(); i++) answer += (i == 0 ? ": " : ", ") + FileNameOf(paths[i]);
+  return answer;
 }
 }  // namespace
 
-int RunDravickCommand(const Arguments& arguments) {
+CommandOutcome RunDravickInput(const Arguments& arguments, PluginFolder& plugins) {
   DravickOptions options;
   std::string problem;
-  if (!ParseOptions(arguments, options, problem))
-    return CommandFailure(kDravick, kExitUsage, problem);
+  if (!ParseOptions(arguments, options, problem)) return FailedOutcome(kExitUsage, problem);
   ObjMesh input;
-  if (!ReadMeshFile(options.input, input, problem))
-    return CommandFailure(kDravick, kExitUsage, problem);
+  if (!ReadMeshInput(options.input, input, problem)) return FailedOutcome(kExitUsage, problem);
 
-  Host host;
-  // Nobody looks at this host's viewports: the redraw after the split would draw the whole mesh
-  // four times for nothing.
-  host.ip.SetViewportRedraw(false);
-  host.LoadPlugins();
-  if (!host.plugins.Find("dravick"))
-    return CommandFailure(kDravick, kExitFailed, PluginNotLoaded(host.plugins, "dravick.dlu"));
-  HostNode* source = host.scene.AddNode(NewEditableMesh(input.mesh), FileStem(options.input));
-  if (!source->GetObjectRef())
-    return CommandFailure(kDravick, kExitUsage,
-                          DescribeTooLargeMesh(options.input, input.mesh.numFaces));
-  input.mesh.FreeAll();  // the scene's object holds its own copy
-  host.scene.Select(source);
-  if (!host.OpenUtility("dravick") || !host.UtilityPage())
-    return CommandFailure(kDravick, kExitFailed, "the utility's panel could not be opened");
-  HWND page = host.UtilityPage();
-  if (options.keep) ClickControl(page, IDC_KEEP_ORIGINALS);
+  UtilityOnMesh run;
+  CommandOutcome failure;
+  if (!run.Open(plugins, kDravick, options.input, input, failure)) return failure;
+  Host& host = *run.host;
+  if (options.keep) ClickControl(run.page, IDC_KEEP_ORIGINALS);
 
   std::vector<HostNode*> before = host.scene.Nodes();
   std::set<HostNode*> existing(before.begin(), before.end());
-  ClickControl(page, IDC_SPLIT_OBJECTS);
+  ClickControl(run.page, IDC_SPLIT_OBJECTS);
   std::vector<HostNode*> pieces;
   for (HostNode* node : host.scene.Nodes())
     if (!existing.count(node)) pieces.push_back(node);
 
   StagedOutputs outputs;
-  int staged = StageOutputs(options, pieces, input.materialNames, host, outputs);
-  return staged != kExitDone ? staged : CommitOutputs(kDravick, outputs);
+  std::vector<std::string> paths;
+  CommandOutcome staged = StageOutputs(options, pieces, input.materialNames, host, outputs, paths);
+  if (staged.exitCode != kExitDone) return staged;
+  if (!outputs.Commit(problem)) return FailedOutcome(kExitUsage, problem);
+  CommandOutcome done;
+  done.message = Answer(options, pieces.size(), paths);
+  done.outputs = paths;
+  if (!options.jsonPath.empty()) done.outputs.push_back(options.jsonPath);
+  done.quiet = options.quiet;
+  return done;
+}
+
+std::string CheckDravickArguments(const Arguments& arguments) {
+  DravickOptions options;
+  std::string problem;
+  ParseOptions(arguments, options, problem);
+  return problem;
+}
+
+int RunDravickCommand(const Arguments& arguments) {
+  return RunInputCommand(kDravick, RunDravickInput, arguments);
 }

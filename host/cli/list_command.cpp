@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/commands.h"
 #include "files/file_names.h"
@@ -9,27 +10,8 @@
 #include "loader/plugin_library_check.h"
 
 namespace {
-// A text from a library as list prints it, whole and on one line: a backslash, a double quote,
-// control bytes and bytes outside ASCII are escaped ("\\", "\"", "\x0A").
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (unsigned char c : text) {
-    if (c == '\\' || c == '"') {
-      escaped += '\\';
-      escaped += (char)c;
-    } else if (c < 0x20 || c > 0x7E) {
-      char code[8];
-      snprintf(code, sizeof(code), "\\x%02X", c);
-      escaped += code;
-    } else {
-      escaped += (char)c;
-    }
-  }
-  return escaped;
-}
-
 std::string QuotedOrNone(const char* text) {
-  return "\"" + (text ? Escaped(text) : std::string("(none)")) + "\"";
+  return "\"" + (text ? EscapedText(text) : std::string("(none)")) + "\"";
 }
 
 // Why a folder cannot be listed, or "" when it can.
@@ -54,7 +36,7 @@ std::string DescribePlugin(const LoadedPlugin& plugin) {
   std::string className = QuotedOrNone(desc->ClassName());
   std::string category = QuotedOrNone(desc->Category());
   Class_ID id = desc->ClassID();
-  return Escaped(plugin.fileName) + "  kind=" + PluginKindName(plugin.kind) +
+  return EscapedText(plugin.fileName) + "  kind=" + PluginKindName(plugin.kind) +
          "  description=" + description + "  class=" + className + "  category=" + category +
          "  superclass=" + PluginNumberText(desc->SuperClassID(), 4) +
          "  classid=" + PluginNumberText(id.PartA(), 8) + "," + PluginNumberText(id.PartB(), 8) +
@@ -62,7 +44,7 @@ std::string DescribePlugin(const LoadedPlugin& plugin) {
 }
 
 std::string DescribeRefusal(const RefusedPlugin& refused) {
-  return "refused " + Escaped(refused.fileName) + ": " + Escaped(refused.problem);
+  return "refused " + EscapedText(refused.fileName) + ": " + EscapedText(refused.problem);
 }
 
 int RunListCommand(const Arguments& arguments) {

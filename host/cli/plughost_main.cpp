@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "cli/command_help.h"
 #include "cli/command_rules.h"
 #include "cli/commands.h"
 #include "files/file_names.h"
@@ -14,36 +15,49 @@ namespace {
 struct Command {
   const char* name;
   int (*run)(const Arguments&);
-  const char* usage;
   bool hasSubcommands;  // it answers --help itself, for each of its sub-commands
 };
 
-// Every command, with its usage as --help prints it.
+// Every command, in the order plughost --help lists them; what each does, its usage and its
+// help are its section of the manual (command_help.h).
 const Command kCommands[] = {
-    {"list", RunListCommand, "list [--plugins DIR]", false},
-    {"corvane", RunCorvaneCommand, "corvane IN.obj OUT.obj [--range LO HI] [--json FILE]", false},
-    {"dravick", RunDravickCommand, "dravick IN.obj OUTDIR [--keep] [--json FILE]", false},
-    {"quillan", RunQuillanCommand,
-     "quillan IN.png OUT --frames C [--frame N] [--start R,G,B] [--end R,G,B] [--mask MASK.png] "
-     "[--block HEX]",
-     false},
-    {"brisvel", RunBrisvelCommand,
-     "brisvel PRESS... [--panel L,T,R,B] [--editor TITLE]... [--no-listener] [--json FILE] "
-     "[--screenshot FILE.png]",
-     false},
-    {"scene", RunSceneCommand, nullptr, true},  // the usage of each sub-command
-    {"demo", RunDemoCommand, "demo OUTDIR", false},
-    {"gui", RunGuiCommand, kGuiUsage, false},
+    {"list", RunListCommand, false},       {"corvane", RunCorvaneCommand, false},
+    {"dravick", RunDravickCommand, false}, {"quillan", RunQuillanCommand, false},
+    {"brisvel", RunBrisvelCommand, false}, {"batch", RunBatchCommand, false},
+    {"scene", RunSceneCommand, true},      {"demo", RunDemoCommand, false},
+    {"gui", RunGuiCommand, false},
 };
 
-void PrintUsage(FILE* stream) {
-  fprintf(stream, "usage:\n");
+const CommandHelp* HelpOf(const std::vector<CommandHelp>& manual, const std::string& name) {
+  for (const CommandHelp& help : manual)
+    if (help.name == name) return &help;
+  return nullptr;
+}
+
+// One line per command on what it does.
+void PrintCommandList(FILE* stream) {
+  std::vector<CommandHelp> manual = ManualCommandHelp(CarriedManual());
+  fprintf(stream,
+          "usage: plughost COMMAND ...; plughost COMMAND --help explains one, plughost --version "
+          "gives the version\n\ncommands:\n");
   for (const Command& command : kCommands) {
-    if (command.usage)
-      fprintf(stream, "  plughost %s\n", command.usage);
-    else
-      PrintSceneUsage(stream);
+    const CommandHelp* help = HelpOf(manual, command.name);
+    fprintf(stream, "  %-9s %s\n", command.name, help ? help->summary.c_str() : "");
   }
+}
+
+void PrintCommandHelp(const std::string& name) {
+  std::vector<CommandHelp> manual = ManualCommandHelp(CarriedManual());
+  const CommandHelp* help = HelpOf(manual, name);
+  printf("%s", help ? help->text.c_str() : ("plughost " + name + "\n").c_str());
+}
+
+std::string UnknownCommand(const std::string& name) {
+  std::vector<std::string> names;
+  for (const Command& command : kCommands) names.push_back(command.name);
+  std::string nearest = NearestName(name, names);
+  if (nearest.empty()) return "unknown command '" + name + "'; plughost --help lists the commands";
+  return "unknown command '" + name + "'; did you mean '" + nearest + "'?";
 }
 
 // A console shows the UTF-8 of names and messages as text while the program runs; pipes and
@@ -61,21 +75,27 @@ void ShowUtf8OnTheConsole() {
 
 int Run(const Arguments& all) {
   if (all.empty()) {
-    PrintUsage(stderr);
+    PrintCommandList(stderr);
     return kExitUsage;
   }
   if (IsHelpRequest(all[0])) {
-    PrintUsage(stdout);
+    PrintCommandList(stdout);
+    return kExitDone;
+  }
+  if (all[0] == "--version") {
+    printf("plughost %s\n", VORNAK_VERSION);
     return kExitDone;
   }
   // The loader's check of one plug-in library in a process of its own; not for users, so it is
   // not in the usage.
   if (all[0] == kPluginCheckCommand && all.size() == 2) return RunPluginCheckProcess(all[1]);
   Arguments arguments(all.begin() + 1, all.end());
+  // A worker process of batch; not for users either.
+  if (all[0] == kBatchWorkerCommand) return RunBatchWorker(arguments);
   for (const Command& command : kCommands) {
     if (all[0] != command.name) continue;
     if (!command.hasSubcommands && AsksForHelp(arguments)) {
-      printf("usage: plughost %s\n", command.usage);
+      PrintCommandHelp(command.name);
       return kExitDone;
     }
     // The commands answer a file too large for memory themselves; this catches what memory
@@ -86,8 +106,7 @@ int Run(const Arguments& all) {
       return CommandFailure(command.name, kExitUsage, "out of memory");
     }
   }
-  PrintUsage(stderr);
-  return UsageError("unknown command " + all[0]);
+  return UsageError(UnknownCommand(all[0]));
 }
 }  // namespace
 

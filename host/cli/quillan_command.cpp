@@ -1,5 +1,5 @@
 // plughost quillan IN.png OUT --frames C [--frame N] [--start R,G,B] [--end R,G,B]
-//                  [--mask MASK.png] [--block HEX]
+//                  [--mask MASK.png] [--block HEX] [--quiet]
 //
 // Runs the quillan filter as a Video Post queue of C frames starting at 0 would: the filter is
 // created through its descriptor, its configuration block restored, and each frame of IN.png
@@ -8,14 +8,16 @@
 // OUT, if there is one, takes N. A frame the filter cannot finish is not written. Colours are
 // 16-bit values; --block gives the whole 20-byte configuration block in hex instead. OUT ending in
 // .pam is written as a 16-bit RGBA PAM file with the exact values, anything else as an 8-bit
-// PNG of the high bytes.
+// PNG of the high bytes. The answer names the frames written.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/commands.h"
+#include "cli/input_command.h"
 #include "formats/image_file.h"
 #include "formats/memory_bitmap.h"
 #include "host.h"
@@ -44,6 +46,7 @@ struct QuillanOptions {
   Rgb end;
   bool blockGiven = false;
   std::vector<unsigned char> block;
+  bool quiet = false;
 };
 
 bool ParseRgb(const std::string& text, Rgb& rgb) {
@@ -86,12 +89,13 @@ std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
     const std::string value = hasValue ? arguments[i + 1] : "";
     if (argument == "--frames") {
       if (!hasValue || !ParseInt(value, 1, kFrameLimit, options.frameCount))
-        return "--frames takes a whole number of frames, 1 or more";
+        return "--frames takes a whole number of frames from 1 to " + std::to_string(kFrameLimit);
       options.framesGiven = true;
       i++;
     } else if (argument == "--frame") {
       if (!hasValue || !ParseInt(value, -kFrameLimit, kFrameLimit, options.frame))
-        return "--frame takes a whole frame number";
+        return "--frame takes a whole frame number from -" + std::to_string(kFrameLimit) + " to " +
+               std::to_string(kFrameLimit);
       options.oneFrame = true;
       i++;
     } else if (argument == "--start" || argument == "--end") {
@@ -108,6 +112,8 @@ std::string ParseOptions(const Arguments& arguments, QuillanOptions& options) {
         return "--block takes the 20-byte configuration block as 40 hex digits";
       options.blockGiven = true;
       i++;
+    } else if (IsQuietOption(argument)) {
+      options.quiet = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option " + argument;
     } else {
@@ -155,45 +161,47 @@ std::string TooLarge(const std::string& path, const Image16& image) {
   return path + ": too large for memory (" + std::to_string(image.width) + " x " +
          std::to_string(image.height) + " pixels)";
 }
+
+// "1 frame written: OUT", "3 frames written: FIRST to LAST"
+std::string Answer(const std::vector<std::string>& paths) {
+  std::string answer = Counted((long long)paths.size(), "frame", "frames") + " written: ";
+  if (paths.empty()) return answer;
+  return paths.size() == 1 ? answer + paths[0] : answer + paths.front() + " to " + paths.back();
+}
 }  // namespace
 
-int RunQuillanCommand(const Arguments& arguments) {
+CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins) {
   QuillanOptions options;
   std::string problem = ParseOptions(arguments, options);
-  if (!problem.empty()) return CommandFailure(kQuillan, kExitUsage, problem);
+  if (!problem.empty()) return FailedOutcome(kExitUsage, problem);
 
   Image16 input;
-  if (!ReadPng16(options.inputPath, input, problem))
-    return CommandFailure(kQuillan, kExitUsage, problem);
+  if (!ReadPng16(options.inputPath, input, problem)) return FailedOutcome(kExitUsage, problem);
   MemoryBitmap source;
-  if (!source.Assign(input))
-    return CommandFailure(kQuillan, kExitUsage, TooLarge(options.inputPath, input));
+  if (!source.Assign(input)) return FailedOutcome(kExitUsage, TooLarge(options.inputPath, input));
   MemoryBitmap mask;
   if (!options.maskPath.empty()) {
     Image16 maskImage;
-    if (!ReadPng16(options.maskPath, maskImage, problem))
-      return CommandFailure(kQuillan, kExitUsage, problem);
+    if (!ReadPng16(options.maskPath, maskImage, problem)) return FailedOutcome(kExitUsage, problem);
     if (!mask.Assign(maskImage))
-      return CommandFailure(kQuillan, kExitUsage, TooLarge(options.maskPath, maskImage));
+      return FailedOutcome(kExitUsage, TooLarge(options.maskPath, maskImage));
   }
 
-  Host host;
-  host.LoadPlugins();
+  Host& host = plugins.HostForRun();
   VideoPost run(host.recorder, host.ip, host.plugins);
   if (!run.CreateFilter("quillan"))
-    return CommandFailure(kQuillan, kExitFailed, PluginNotLoaded(host.plugins, "quillan.flt"));
+    return FailedOutcome(kExitFailed, PluginNotLoaded(host.plugins, "quillan.flt"));
   std::vector<unsigned char> block = options.block;
   if (!options.blockGiven) {
     block = run.SaveConfigure();  // a new filter's colours, for whatever is not given
     if (block.size() != kQuillanBlockSize)
-      return CommandFailure(kQuillan, kExitFailed,
-                            "the filter's configuration block is not " +
-                                std::to_string(kQuillanBlockSize) + " bytes");
+      return FailedOutcome(kExitFailed, "the filter's configuration block is not " +
+                                            std::to_string(kQuillanBlockSize) + " bytes");
     if (options.start.given) PutChannels(block, kQuillanStartColorOffset, options.start);
     if (options.end.given) PutChannels(block, kQuillanEndColorOffset, options.end);
   }
   if (!run.LoadConfigure(block))
-    return CommandFailure(kQuillan, kExitFailed, "the filter refused the configuration block");
+    return FailedOutcome(kExitFailed, "the filter refused the configuration block");
 
   run.SetFrames((int)options.frameCount);
   run.SetMask(options.maskPath.empty() ? nullptr : &mask);
@@ -201,20 +209,40 @@ int RunQuillanCommand(const Arguments& arguments) {
   long long first = options.oneFrame ? options.frame : 0;
   long long last = options.oneFrame ? options.frame : options.frameCount - 1;
   StagedOutputs outputs;
+  std::vector<std::string> inputs = {options.inputPath};
+  if (!options.maskPath.empty()) inputs.push_back(options.maskPath);
+  std::vector<std::string> paths;
   for (long long frame = first; frame <= last; frame++) {
-    // Video Post hands the filter a freshly rendered image for every frame.
-    if (frame != first && !source.Assign(input))
-      return CommandFailure(kQuillan, kExitUsage, TooLarge(options.inputPath, input));
-    run.SetSource(&source);
-    if (!run.RenderFrame((int)frame))
-      return CommandFailure(kQuillan, kExitFailed,
-                            WhyTheFilterStopped(frame, options, source, mask));
     std::string path;
     bool hasNumber = false;
     FramePath(options.outputPattern, frame, path, hasNumber);
+    // Any frame's name may be an input's ("f%d.png" over f3.png), not only the first.
+    problem = OutputNamesAnInput(path, inputs);
+    if (!problem.empty()) return FailedOutcome(kExitUsage, problem);
+    // Video Post hands the filter a freshly rendered image for every frame.
+    if (frame != first && !source.Assign(input))
+      return FailedOutcome(kExitUsage, TooLarge(options.inputPath, input));
+    run.SetSource(&source);
+    if (!run.RenderFrame((int)frame))
+      return FailedOutcome(kExitFailed, WhyTheFilterStopped(frame, options, source, mask));
     std::string temporary = outputs.Add(path, problem);
-    if (temporary.empty() || !WriteFrameFile(temporary, path, source, problem))
-      return CommandFailure(kQuillan, kExitUsage, outputs.InTermsOfOutputs(problem));
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, input.bitDepth, problem))
+      return FailedOutcome(kExitUsage, outputs.InTermsOfOutputs(problem));
+    paths.push_back(path);
   }
-  return CommitOutputs(kQuillan, outputs);
+  if (!outputs.Commit(problem)) return FailedOutcome(kExitUsage, problem);
+  CommandOutcome done;
+  done.message = Answer(paths);
+  done.outputs = paths;
+  done.quiet = options.quiet;
+  return done;
+}
+
+std::string CheckQuillanArguments(const Arguments& arguments) {
+  QuillanOptions options;
+  return ParseOptions(arguments, options);
+}
+
+int RunQuillanCommand(const Arguments& arguments) {
+  return RunInputCommand(kQuillan, RunQuillanInput, arguments);
 }

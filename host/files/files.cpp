@@ -78,17 +78,46 @@ FileReadResult ReadInto(const std::string& path, std::string& problem, uint64_t 
   CloseHandle(file);
   return result;
 }
+// Maps the whole file read-only. False, with `bytes` untouched, when it cannot be (a missing or
+// empty file, a device, no room in the address space, a file past `maxBytes`): ReadInto then
+// reads it and says why it could not.
+bool MapWholeFile(const std::string& path, uint64_t maxBytes, FileContents& bytes) {
+  DWORD error = ERROR_SUCCESS;
+  HANDLE file = OpenForReading(path, error);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  HANDLE mapping = nullptr;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && (uint64_t)size.QuadPart <= maxBytes &&
+      (uint64_t)size.QuadPart <= SIZE_MAX / 2)
+    mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  CloseHandle(file);  // the mapping keeps the file open
+  if (!mapping) return false;
+  const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  CloseHandle(mapping);  // and the view keeps the mapping
+  if (!view) return false;
+  bytes.data = static_cast<const char*>(view);
+  bytes.size = (size_t)size.QuadPart;
+  bytes.owner = std::shared_ptr<const void>(view, [](const void* v) { UnmapViewOfFile(v); });
+  return true;
+}
 }  // namespace
 
 FileReadResult ReadWholeFile(const std::string& path, FileContents& bytes, std::string& problem,
                              uint64_t maxBytes) {
   bytes = FileContents();
+  if (MapWholeFile(path, maxBytes, bytes)) return FileReadResult::kOk;
+  std::shared_ptr<char> copy;
   FileReadResult result = ReadInto(path, problem, maxBytes, [&](size_t size) {
-    bytes.data.reset(new (std::nothrow) char[size > 0 ? size : 1]);
+    copy.reset(new (std::nothrow) char[size > 0 ? size : 1], std::default_delete<char[]>());
     bytes.size = size;
-    return bytes.data.get();
+    return copy.get();
   });
-  if (result != FileReadResult::kOk) bytes = FileContents();
+  if (result != FileReadResult::kOk) {
+    bytes = FileContents();
+    return result;
+  }
+  bytes.data = copy.get();
+  bytes.owner = std::move(copy);
   return result;
 }
 

@@ -18,15 +18,21 @@ enum class FileReadResult {
   kTooLarge,    // the file's bytes cannot be had in memory at once, or it passes the limit given
 };
 
-// A file's bytes in memory, as they were read (not set to anything first).
+// A file's bytes in memory, read only: the file's own pages mapped into memory where the system
+// can map them, else a copy read into memory not set to anything first. `data` stays valid while
+// `owner` (or a copy of it) is held.
 struct FileContents {
-  std::unique_ptr<char[]> data;
+  const char* data = nullptr;
   size_t size = 0;
+  std::shared_ptr<const void> owner;
 };
 
 // Reads the whole file; on failure `bytes` holds nothing and `problem` says why: "cannot open
 // PATH: REASON", "cannot read PATH: REASON" or "PATH: too large for memory". A file larger than
-// `maxBytes` is kTooLarge.
+// `maxBytes` is kTooLarge. The FileContents form maps the file where it can, so that its bytes
+// come straight from the system's cache, not copied into memory first touched for them. While it
+// is mapped, the system refuses to cut the file short (ERROR_USER_MAPPED_FILE); a read error of
+// the medium itself (a network share gone, a stick pulled) is beyond this.
 FileReadResult ReadWholeFile(const std::string& path, FileContents& bytes, std::string& problem,
                              uint64_t maxBytes = UINT64_MAX);
 FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,

@@ -674,7 +674,7 @@ bool ReadGltfFile(const std::string& path, GltfScene& scene, std::string& proble
   }
   FileContents contents;
   if (ReadWholeFile(path, contents, problem, kMaxFileBytes) != FileReadResult::kOk) return false;
-  const std::string bytes(contents.data.get(), contents.size);
+  const std::string bytes(contents.data, contents.size);
   contents = FileContents();
   std::string folder =
       path.substr(0, path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\"));

@@ -9,6 +9,7 @@ struct Image16 {
   int width = 0;
   int height = 0;
   std::vector<uint16_t> rgba;
+  int bitDepth = 16;  // the bits of a sample in the file it came from: 8 (or fewer) gives 8
 };
 
 // The host's bitmaps take at most 65535 pixels a side.

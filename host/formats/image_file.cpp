@@ -21,6 +21,12 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
   return WriteNewFile(path, bytes.data(), bytes.size(), problem);
 }
 
+// Memory ran out for the encoded file: the rule's words for it, with the size.
+std::string TooLargeForMemory(const std::string& path, int width, int height) {
+  return path + ": too large for memory (" + std::to_string(width) + " x " +
+         std::to_string(height) + " pixels)";
+}
+
 // The bitmap's samples as one packed RGBA array: its lines lie one after another.
 const uint16_t* SamplesOf(MemoryBitmap& frame) {
   return reinterpret_cast<const uint16_t*>(frame.Line(0));
@@ -31,8 +37,8 @@ bool ReadPng16(const std::string& path, Image16& image, std::string& problem) {
   FileContents bytes;
   if (ReadWholeFile(path, bytes, problem) != FileReadResult::kOk) return false;
   PngReadFailure failure;
-  PngReadResult result = DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data.get()),
-                                     bytes.size, image, failure);
+  PngReadResult result =
+      DecodePng16(reinterpret_cast<const unsigned char*>(bytes.data), bytes.size, image, failure);
   if (result == PngReadResult::kOk) return true;
   if (result == PngReadResult::kTooLarge)
     problem = path + ": " + DescribePngReadFailure(result, failure);
@@ -45,7 +51,7 @@ bool WritePng8(const std::string& path, int width, int height, int channels,
                const unsigned char* samples, std::string& problem) {
   std::vector<uint8_t> png;
   if (!EncodePng8(width, height, channels, samples, png)) {
-    problem = "cannot write " + path + " (no memory for the image)";
+    problem = TooLargeForMemory(path, width, height);
     return false;
   }
   return WriteBytes(path, png, problem);
@@ -61,7 +67,7 @@ bool WritePng16(const std::string& path, int width, int height, const uint16_t* 
                 std::string& problem) {
   std::vector<uint8_t> png;
   if (!EncodePng16(width, height, rgba, png)) {
-    problem = "cannot write " + path + " (no memory for the image)";
+    problem = TooLargeForMemory(path, width, height);
     return false;
   }
   return WriteBytes(path, png, problem);
@@ -70,8 +76,7 @@ bool WritePng16(const std::string& path, int width, int height, const uint16_t* 
 bool ReadPam16(const std::string& path, Image16& image, std::string& problem) {
   FileContents bytes;
   if (ReadWholeFile(path, bytes, problem) != FileReadResult::kOk) return false;
-  if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data.get()), bytes.size, image))
-    return true;
+  if (DecodePam16(reinterpret_cast<const uint8_t*>(bytes.data), bytes.size, image)) return true;
   problem = "cannot read " + path + " as a 16-bit RGBA PAM file";
   return false;
 }
@@ -80,7 +85,7 @@ bool WritePam16(const std::string& path, int width, int height, const uint16_t* 
                 std::string& problem) {
   std::vector<uint8_t> pam;
   if (!EncodePam16(width, height, rgba, pam)) {
-    problem = "cannot write " + path + " (no memory for the image)";
+    problem = TooLargeForMemory(path, width, height);
     return false;
   }
   return WriteBytes(path, pam, problem);
@@ -92,6 +97,11 @@ bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& p
 
 bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
                     std::string& problem) {
+  return WriteFrameFile(path, namedAs, frame, 8, problem);
+}
+
+bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
+                    int pngBitDepth, std::string& problem) {
   const int width = frame.Width(), height = frame.Height();
   if (width == 0 || height == 0) {
     problem = "cannot write " + path + " (the frame is empty)";
@@ -100,8 +110,10 @@ bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryB
   if (HasExtension(namedAs, ".pam"))
     return WritePam16(path, width, height, SamplesOf(frame), problem);
   std::vector<uint8_t> png;
-  if (!EncodePng8OfHighBytes(width, height, SamplesOf(frame), png)) {
-    problem = "cannot write " + path + " (no memory for the image)";
+  bool encoded = pngBitDepth == 16 ? EncodePng16(width, height, SamplesOf(frame), png)
+                                   : EncodePng8OfHighBytes(width, height, SamplesOf(frame), png);
+  if (!encoded) {
+    problem = TooLargeForMemory(path, width, height);
     return false;
   }
   return WriteBytes(path, png, problem);

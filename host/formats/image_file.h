@@ -30,10 +30,13 @@ bool WritePam16(const std::string& path, int width, int height, const uint16_t* 
                 std::string& problem);
 
 // Writes a frame of the host's bitmap: a 16-bit RGBA PAM file with the exact values when `path`
-// ends in .pam (in any case), an 8-bit RGBA PNG of the samples' high bytes otherwise. False, with
-// "cannot write PATH: REASON", when it cannot.
+// ends in .pam (in any case), else a PNG of `pngBitDepth` bits: 16 holds the exact values, 8 the
+// samples' high bytes (the frame of an 8-bit input, Image16::bitDepth). False, with "cannot
+// write PATH: REASON", when it cannot.
 bool WriteFrameFile(const std::string& path, MemoryBitmap& frame, std::string& problem);
 // The same with the format chosen by `namedAs`, the name the file will have: a staged output's
 // temporary is written as the file it becomes.
 bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
                     std::string& problem);
+bool WriteFrameFile(const std::string& path, const std::string& namedAs, MemoryBitmap& frame,
+                    int pngBitDepth, std::string& problem);

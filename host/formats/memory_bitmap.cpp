@@ -27,10 +27,21 @@ bool MemoryBitmap::Allocate(int newWidth, int newHeight) {
 
 bool MemoryBitmap::Assign(const Image16& image) {
   if ((long long)image.rgba.size() != (long long)image.width * image.height * 4) return false;
-  if (!Allocate(image.width, image.height)) return false;
-  // A pixel is its four samples in RGBA order, so the image's samples copy over whole.
+  Allocate(0, 0);  // no image until the copy is made, and the counters of a new one
+  if (image.width < 1 || image.width > kMaxSide || image.height < 1 || image.height > kMaxSide)
+    return false;
+  // A pixel is its four samples in RGBA order, so the image's samples copy over whole, straight
+  // into new memory: zeroing it first would touch a 4K frame's 66 MB twice.
   static_assert(sizeof(BMM_Color_64) == 4 * sizeof(unsigned short), "a pixel is four samples");
-  memcpy(pixels.data(), image.rgba.data(), image.rgba.size() * sizeof(unsigned short));
+  const BMM_Color_64* first = reinterpret_cast<const BMM_Color_64*>(image.rgba.data());
+  try {
+    pixels.assign(first, first + (size_t)image.width * image.height);
+  } catch (const std::bad_alloc&) {
+    pixels.clear();
+    return false;
+  }
+  width = (WORD)image.width;
+  height = (WORD)image.height;
   return true;
 }
 
@@ -57,8 +68,8 @@ int MemoryBitmap::GetPixels(int x, int y, int count, BMM_Color_64* out) {
 int MemoryBitmap::Get16Gray(int x, int y, int count, WORD* values) {
   if (count > largestGrayRead) largestGrayRead = count;
   if (!values || !InRange(x, y, count) || y == failGrayLine) return 0;
-  const BMM_Color_64* line = &pixels[(size_t)y * width + x];
-  for (int i = 0; i < count; i++) values[i] = GrayOf(line[i]);
+  static_assert(sizeof(BMM_Color_64) == 4 * sizeof(uint16_t), "a pixel is four samples");
+  GrayLine(reinterpret_cast<const uint16_t*>(&pixels[(size_t)y * width + x]), count, values);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "formats/gray_line.h"
 #include "formats/image16.h"
 #include "hostsdk/bitmap.h"
 
@@ -56,6 +57,4 @@ class MemoryBitmap : public Bitmap {
 
 // The 16-bit grey of a pixel: (299 R + 587 G + 114 B) / 1000, truncated, so that a grey pixel
 // gives its own value.
-inline WORD GrayOf(const BMM_Color_64& pixel) {
-  return (WORD)((299u * pixel.r + 587u * pixel.g + 114u * pixel.b) / 1000u);
-}
+inline WORD GrayOf(const BMM_Color_64& pixel) { return GrayOfSamples(pixel.r, pixel.g, pixel.b); }

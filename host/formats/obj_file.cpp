@@ -100,7 +100,7 @@ bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& problem)
     }
     if (read != FileReadResult::kOk) return false;
     ObjReadFailure failure;
-    ObjReadResult parsed = ReadObjText(bytes.data.get(), bytes.size, arrays, failure);
+    ObjReadResult parsed = ReadObjText(bytes.data, bytes.size, arrays, failure);
     if (parsed != ObjReadResult::kOk) {
       problem = DescribeObjReadFailure(parsed, failure, path);
       return false;

@@ -23,7 +23,10 @@ struct Corner {
 class ObjTextReader {
  public:
   ObjTextReader(const char* text, size_t size, ObjMeshArrays& mesh, ObjReadFailure& failure)
-      : p(text), end(text + size), mesh(mesh), failure(failure) {}
+      : p(text), end(text + size), mesh(mesh), failure(failure) {
+    // Editors on Windows begin UTF-8 text with a byte-order mark; it is no part of the first line.
+    if (size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0) p += 3;
+  }
 
   ObjReadResult Run() {
     ReserveFor((size_t)(end - p));

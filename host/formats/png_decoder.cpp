@@ -40,6 +40,16 @@ uint32_t BigEndian32(const unsigned char* p) {
 
 bool IsType(const unsigned char* type, const char* name) { return memcmp(type, name, 4) == 0; }
 
+// A chunk type as text; a byte that is no letter shows as '?'.
+std::string TypeName(const unsigned char* type) {
+  std::string name;
+  for (int i = 0; i < 4; i++) {
+    bool letter = (type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z');
+    name += letter ? (char)type[i] : '?';
+  }
+  return name;
+}
+
 struct ByteRange {
   const unsigned char* bytes;
   size_t size;
@@ -53,6 +63,7 @@ struct PngLayout {
   int colorType = 0;
   int interlace = 0;
   bool transparency = false;  // a tRNS chunk
+  int paletteEntries = -1;    // from PLTE; -1 without one
   std::vector<ByteRange> imageData;
   uint64_t imageDataBytes = 0;
 };
@@ -123,12 +134,27 @@ PngReadResult WalkChunks(const unsigned char* bytes, size_t size, PngLayout& lay
       return Refuse(PngReadResult::kCorrupt, failure, "a chunk longer than PNG allows");
     if ((uint64_t)(size - at - 8) < (uint64_t)length + 4) return PngReadResult::kTruncated;
     const unsigned char* data = bytes + at + 8;
+    // The checksum covers the type and the data, and is the only sign of a damaged chunk that
+    // still decodes.
+    const uint32_t checksum = (uint32_t)crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
+    if (checksum != BigEndian32(data + length))
+      return Refuse(
+          PngReadResult::kCorrupt, failure,
+          "chunk " + TypeName(type) + " at offset " + std::to_string(at) + ": checksum differs");
     if (first) {
       if (!IsType(type, "IHDR") || length != 13)
         return Refuse(PngReadResult::kBadHeader, failure, "no 13-byte IHDR chunk first");
       PngReadResult header = ReadHeader(data, layout, failure);
       if (header != PngReadResult::kOk) return header;
       first = false;
+    } else if (IsType(type, "IHDR")) {
+      return Refuse(PngReadResult::kCorrupt, failure,
+                    "a second IHDR chunk at offset " + std::to_string(at));
+    } else if (IsType(type, "PLTE")) {
+      if (length == 0 || length % 3 != 0 || length > 3 * 256 || layout.paletteEntries >= 0)
+        return Refuse(PngReadResult::kCorrupt, failure,
+                      "a bad PLTE chunk at offset " + std::to_string(at));
+      layout.paletteEntries = (int)(length / 3);
     } else if (IsType(type, "IDAT")) {
       layout.imageData.push_back(ByteRange{data, length});
       layout.imageDataBytes += length;
@@ -140,6 +166,8 @@ PngReadResult WalkChunks(const unsigned char* bytes, size_t size, PngLayout& lay
     at += 12 + (size_t)length;
   }
   if (layout.imageDataBytes == 0) return Refuse(PngReadResult::kCorrupt, failure, "no image data");
+  if (layout.colorType == kPalette && layout.paletteEntries < 0)
+    return Refuse(PngReadResult::kCorrupt, failure, "a palette image without a PLTE chunk");
   if (layout.width > (uint32_t)kMaxImageSide || layout.height > (uint32_t)kMaxImageSide)
     return PngReadResult::kTooWide;
   if ((uint64_t)layout.width * layout.height > (uint64_t)kMaxImagePixels)
@@ -294,6 +322,49 @@ PngReadResult InflateRows(const PngLayout& layout, Image16& image, PngReadFailur
   return result;
 }
 
+// stb_image takes any palette index, past the palette too. The same file read as grey gives
+// the indices themselves: IHDR says grey of the same depth, PLTE and tRNS are left out (stb_image
+// reads no checksum, so IHDR's need not be mended). Grey of fewer than 8 bits is scaled to 0..255.
+PngReadResult CheckPaletteIndices(const unsigned char* bytes, size_t size, const PngLayout& layout,
+                                  PngReadFailure& failure) {
+  std::vector<unsigned char> grey;
+  try {
+    grey.assign(bytes, bytes + sizeof(kPngSignature));
+    for (size_t at = sizeof(kPngSignature); at + 12 <= size;) {
+      const uint32_t length = BigEndian32(bytes + at);
+      const unsigned char* type = bytes + at + 4;
+      const size_t end = at + 12 + (size_t)length;
+      if (!IsType(type, "PLTE") && !IsType(type, "tRNS")) {
+        size_t start = grey.size();
+        grey.insert(grey.end(), bytes + at, bytes + end);
+        if (IsType(type, "IHDR")) grey[start + 8 + 9] = kGrey;
+      }
+      if (IsType(type, "IEND")) break;
+      at = end;
+    }
+  } catch (const std::bad_alloc&) {
+    return PngReadResult::kTooLarge;
+  }
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* indices =
+      stbi_load_from_memory(grey.data(), (int)grey.size(), &width, &height, &channels, 1);
+  if (!indices) {
+    const char* reason = stbi_failure_reason();
+    if (reason && strcmp(reason, "outofmem") == 0) return PngReadResult::kTooLarge;
+    return Refuse(PngReadResult::kCorrupt, failure, reason ? reason : "undecodable");
+  }
+  const int scale = 255 / ((1 << layout.bitDepth) - 1);
+  int highest = 0;
+  for (size_t i = 0, count = (size_t)width * height; i < count; i++)
+    if (indices[i] > highest) highest = indices[i];
+  stbi_image_free(indices);
+  if (highest / scale >= layout.paletteEntries)
+    return Refuse(PngReadResult::kCorrupt, failure,
+                  "palette index " + std::to_string(highest / scale) + " past the " +
+                      std::to_string(layout.paletteEntries) + "-entry palette");
+  return PngReadResult::kOk;
+}
+
 // Palettes, fewer than 8 bits, interlacing and tRNS: stb_image, on a file the walk has checked.
 PngReadResult DecodeWithStb(const unsigned char* bytes, size_t size, const PngLayout& layout,
                             Image16& image, PngReadFailure& failure) {
@@ -301,6 +372,10 @@ PngReadResult DecodeWithStb(const unsigned char* bytes, size_t size, const PngLa
   // stb_image copies an empty first IDAT into a buffer it has not made yet.
   if (layout.imageData[0].size == 0)
     return Refuse(PngReadResult::kCorrupt, failure, "an empty first IDAT chunk");
+  if (layout.colorType == kPalette) {
+    PngReadResult indices = CheckPaletteIndices(bytes, size, layout, failure);
+    if (indices != PngReadResult::kOk) return indices;
+  }
   int width = 0, height = 0, channels = 0;
   stbi_us* pixels = stbi_load_16_from_memory(bytes, (int)size, &width, &height, &channels, 4);
   if (!pixels) {
@@ -340,6 +415,7 @@ PngReadResult DecodePng16(const unsigned char* bytes, size_t size, Image16& imag
   }
   image.width = (int)layout.width;
   image.height = (int)layout.height;
+  image.bitDepth = layout.bitDepth == 16 ? 16 : 8;
   return PngReadResult::kOk;
 }
 

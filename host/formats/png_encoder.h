@@ -1,12 +1,12 @@
 // PNG files made in memory. Builds without <windows.h> and the host's headers; the host glue
 // (image_file.cpp) writes them out.
 //
-// Each row's filter is the one whose bytes, taken as signed, sum smallest (the usual estimate of
-// what deflates best), found in one pass over the row; zlib then deflates with its run-length
-// strategy at level 1. Measured on a 4K frame (bench_quillan_command), that packs a flat fill
-// and a matted render smaller than zlib's default strategy at level 6, in a fraction of its time;
-// stb_image_write, which filters every row five times to choose, took longer than the whole
-// decoding of the frame.
+// Each row's filter is the one whose bytes' histogram has the least entropy (a row equal to the
+// one above takes Up at once), and zlib deflates at level 1 with the strategy that packs eight
+// strips of the picture smaller: its run-length matches for a render, its full search for a
+// drawing of lines. Measured on a 4K frame and on a drawing of 10,000 helpers (make bench), that
+// writes smaller files than ImageMagick and cairo; the smallest sum of the bytes taken as signed
+// with run-length deflate alone left the drawing at 2.4 times cairo's size.
 #pragma once
 
 #include <cstdint>

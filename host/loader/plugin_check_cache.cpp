@@ -5,12 +5,12 @@
 
 #include "loader/plugin_check_record.h"
 
-const char kPluginCheckCacheHeader[] = "plughost plug-in checks 1";
+const char kPluginCheckCacheHeader[] = "plughost plug-in checks 2";
 
 namespace {
 const char kAccepted[] = "ok";
 const char kRefused[] = "refused";
-const size_t kTimeDigits = 16;
+const size_t kHexDigits = 16;  // a write time or a hash
 
 // Paths may hold any character but the tab and line breaks that frame a line.
 bool IsSoundPath(const std::string& path) {
@@ -34,7 +34,7 @@ bool ParseDecimal(const std::string& text, uint64_t& value) {
 }
 
 bool ParseHex(const std::string& text, uint64_t& value) {
-  if (text.size() != kTimeDigits) return false;
+  if (text.size() != kHexDigits) return false;
   uint64_t parsed = 0;
   for (char c : text) {
     int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
@@ -55,21 +55,29 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
-// path TAB size TAB time TAB "ok", or path TAB size TAB time TAB "refused" TAB reason.
+std::string HexText(uint64_t value) {
+  char text[kHexDigits + 1];
+  snprintf(text, sizeof(text), "%08X%08X", (unsigned)(value >> 32),
+           (unsigned)(value & 0xFFFFFFFFu));
+  return text;
+}
+
+// path TAB size TAB time TAB hash TAB "ok", or ... TAB hash TAB "refused" TAB reason.
 bool ParseEntry(const std::string& line, PluginCheckCacheEntry& entry) {
   std::vector<std::string> fields = SplitTabs(line);
-  if (fields.size() != 4 && fields.size() != 5) return false;
+  if (fields.size() != 5 && fields.size() != 6) return false;
   if (!IsSoundPath(fields[0])) return false;
   entry.key.path = fields[0];
-  if (!ParseDecimal(fields[1], entry.key.size) || !ParseHex(fields[2], entry.key.writeTime))
+  if (!ParseDecimal(fields[1], entry.key.size) || !ParseHex(fields[2], entry.key.writeTime) ||
+      !ParseHex(fields[3], entry.key.contentHash))
     return false;
-  if (fields.size() == 4) {
+  if (fields.size() == 5) {
     entry.accepted = true;
-    return fields[3] == kAccepted;
+    return fields[4] == kAccepted;
   }
   entry.accepted = false;
-  entry.problem = fields[4];
-  return fields[3] == kRefused && IsCheckReason(entry.problem);
+  entry.problem = fields[5];
+  return fields[4] == kRefused && IsCheckReason(entry.problem);
 }
 
 bool IsSoundEntry(const PluginCheckCacheEntry& entry) {
@@ -77,7 +85,8 @@ bool IsSoundEntry(const PluginCheckCacheEntry& entry) {
 }
 
 bool SameKey(const PluginCheckKey& a, const PluginCheckKey& b) {
-  return a.path == b.path && a.size == b.size && a.writeTime == b.writeTime;
+  return a.path == b.path && a.size == b.size && a.writeTime == b.writeTime &&
+         a.contentHash == b.contentHash;
 }
 }  // namespace
 
@@ -113,10 +122,8 @@ void PluginCheckCache::Parse(const std::string& text) {
 std::string PluginCheckCache::Format() const {
   std::string text = std::string(kPluginCheckCacheHeader) + "\n";
   for (const PluginCheckCacheEntry& entry : entries) {
-    char time[kTimeDigits + 1];
-    snprintf(time, sizeof(time), "%08X%08X", (unsigned)(entry.key.writeTime >> 32),
-             (unsigned)(entry.key.writeTime & 0xFFFFFFFFu));
-    text += entry.key.path + "\t" + std::to_string(entry.key.size) + "\t" + time + "\t";
+    text += entry.key.path + "\t" + std::to_string(entry.key.size) + "\t" +
+            HexText(entry.key.writeTime) + "\t" + HexText(entry.key.contentHash) + "\t";
     text += entry.accepted ? std::string(kAccepted) : std::string(kRefused) + "\t" + entry.problem;
     text += "\n";
   }

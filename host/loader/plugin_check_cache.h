@@ -1,5 +1,7 @@
 // What earlier checks of plug-in libraries found, so that a second start does not check again.
-// An entry speaks for one file as it was: its path, size and last-write time. The cache file is
+// An entry speaks for one file as it was: its path, size, last-write time and a hash of its
+// whole content (a copy over a file can keep its size and time, a cache line can be written by
+// hand: neither may pass for a checked library). The cache file is
 // outside input (anyone may have written it): a line that is not exactly sound is left out, and
 // a path with more than one entry loses them all, so a damaged cache only costs a new check.
 // Builds without <windows.h>; plugin_check_cache_file.h reads and writes the file.
@@ -13,7 +15,8 @@
 struct PluginCheckKey {
   std::string path;
   uint64_t size = 0;
-  uint64_t writeTime = 0;  // the file's last-write time as the system counts it
+  uint64_t writeTime = 0;    // the file's last-write time as the system counts it
+  uint64_t contentHash = 0;  // XXH3 64-bit of every byte of the file
 };
 
 struct PluginCheckCacheEntry {

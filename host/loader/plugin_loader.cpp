@@ -9,6 +9,9 @@
 #include "loader/plugin_check_cache_file.h"
 #include "loader/plugin_library_check.h"
 
+#define XXH_INLINE_ALL
+#include "xxhash.h"
+
 namespace {
 const char kCheckProgramName[] = "plughost.exe";
 
@@ -28,32 +31,51 @@ std::string ReadFailure(DWORD error) {
   return "cannot be read (error " + std::to_string(error) + ")";
 }
 
+const DWORD kHashBlockBytes = 1 << 20;
+
+// Reads the headers and hashes every byte. The file stays open in `held`, shared for reading
+// only, until the library is loaded: nobody can write or replace what was checked in between.
 // "" when the file was read, else why not.
-std::string ReadLibraryFile(const std::string& path, LibraryFile& file) {
+std::string ReadLibraryFile(const std::string& path, LibraryFile& file, HANDLE& held) {
+  held = INVALID_HANDLE_VALUE;
   if (!ReservedDeviceProblem(path).empty()) return "cannot be read (a reserved device name)";
-  HANDLE handle =
-      CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return ReadFailure(GetLastError());
   LARGE_INTEGER size;
   FILETIME writeTime;
-  std::string problem;
   if (!GetFileSizeEx(handle, &size) || !GetFileTime(handle, nullptr, nullptr, &writeTime)) {
-    problem = ReadFailure(GetLastError());
-  } else {
-    file.key.path = FullPath(path);  // the cache knows a file whatever folder the host started in
-    file.key.size = (uint64_t)size.QuadPart;
-    file.key.writeTime = (uint64_t)writeTime.dwHighDateTime << 32 | writeTime.dwLowDateTime;
-    file.headers.resize((size_t)std::min<uint64_t>(file.key.size, kPeHeaderBytes));
-    DWORD count = 0;
-    if (!file.headers.empty() &&
-        !ReadFile(handle, &file.headers[0], (DWORD)file.headers.size(), &count, nullptr))
-      problem = ReadFailure(GetLastError());
-    file.headers.resize(count);
+    std::string problem = ReadFailure(GetLastError());
+    CloseHandle(handle);
+    return problem;
   }
-  CloseHandle(handle);
-  return problem;
+  file.key.path = FullPath(path);  // the cache knows a file whatever folder the host started in
+  file.key.size = (uint64_t)size.QuadPart;
+  file.key.writeTime = (uint64_t)writeTime.dwHighDateTime << 32 | writeTime.dwLowDateTime;
+  std::vector<char> block(kHashBlockBytes);
+  XXH3_state_t state;
+  XXH3_64bits_reset(&state);
+  uint64_t total = 0;
+  for (;;) {
+    DWORD count = 0;
+    if (!ReadFile(handle, block.data(), kHashBlockBytes, &count, nullptr)) {
+      std::string problem = ReadFailure(GetLastError());
+      CloseHandle(handle);
+      return problem;
+    }
+    if (count == 0) break;
+    if (file.headers.size() < kPeHeaderBytes)
+      file.headers.append(block.data(),
+                          std::min<size_t>(count, kPeHeaderBytes - file.headers.size()));
+    XXH3_64bits_update(&state, block.data(), count);
+    total += count;
+  }
+  file.key.contentHash = XXH3_64bits_digest(&state);
+  file.key.size = total;  // what was hashed
+  held = handle;
+  return "";
 }
+
 }  // namespace
 
 const char* PluginKindExtension(PluginKind kind) {
@@ -126,9 +148,9 @@ bool PluginLoader::LoadFile(const std::string& path) {
   return loadedNow;
 }
 
-std::string PluginLoader::CheckBeforeLoading(const std::string& path) {
+std::string PluginLoader::CheckBeforeLoading(const std::string& path, HANDLE& held) {
   LibraryFile file;
-  std::string problem = ReadLibraryFile(path, file);
+  std::string problem = ReadLibraryFile(path, file, held);
   if (!problem.empty()) return problem;
   PeImageCheck image = CheckPeImage(reinterpret_cast<const unsigned char*>(file.headers.data()),
                                     file.headers.size(), file.key.size);
@@ -165,14 +187,18 @@ bool PluginLoader::LoadOne(const std::string& path) {
     refused.push_back(RefusedPlugin{plugin.fileName, "the file extension names no plug-in kind"});
     return false;
   }
-  std::string problem = CheckBeforeLoading(path);
+  HANDLE held = INVALID_HANDLE_VALUE;
+  std::string problem = CheckBeforeLoading(path, held);
+  if (problem.empty())
+    plugin.module = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  DWORD loadError = GetLastError();
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   if (!problem.empty()) {
     refused.push_back(RefusedPlugin{plugin.fileName, problem});
     return false;
   }
-  plugin.module = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!plugin.module) {
-    refused.push_back(RefusedPlugin{plugin.fileName, LoadFailureReason(GetLastError())});
+    refused.push_back(RefusedPlugin{plugin.fileName, LoadFailureReason(loadError)});
     return false;
   }
   problem = BindExports(plugin);

@@ -84,8 +84,9 @@ class PluginLoader {
 
  private:
   bool LoadOne(const std::string& path);
-  // "" when the file may be loaded into this process, else why not.
-  std::string CheckBeforeLoading(const std::string& path);
+  // "" when the file may be loaded into this process, else why not. The file is left open in
+  // `held` (or INVALID_HANDLE_VALUE), so that it cannot change before it is loaded.
+  std::string CheckBeforeLoading(const std::string& path, HANDLE& held);
   void SaveCache();
 
   PluginCheckSettings settings;

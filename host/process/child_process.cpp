@@ -30,3 +30,53 @@ bool StartChildProcess(const ChildProcessStart& start, const ChildStandardHandle
   errorCode = 0;
   return true;
 }
+
+namespace {
+void CloseHandleOnce(HANDLE& handle) {
+  if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  handle = nullptr;
+}
+}  // namespace
+
+bool CreatePipeFromChild(ChildPipe& pipe, DWORD& errorCode) {
+  // Anonymous pipes cannot be read through OVERLAPPED, so this is a named pipe with a name no
+  // other pipe has: the process id and a count of this process's pipes.
+  static unsigned pipeCount = 0;
+  std::wstring name = L"\\\\.\\pipe\\plughost-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                      std::to_wstring(++pipeCount);
+  pipe.ours = CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, 64 * 1024, 0, nullptr);
+  if (pipe.ours == INVALID_HANDLE_VALUE) {
+    errorCode = GetLastError();
+    pipe.ours = nullptr;
+    return false;
+  }
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  pipe.child = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr);
+  if (pipe.child == INVALID_HANDLE_VALUE) {
+    errorCode = GetLastError();
+    pipe.child = nullptr;
+    ClosePipe(pipe);
+    return false;
+  }
+  errorCode = 0;
+  return true;
+}
+
+bool CreatePipeToChild(ChildPipe& pipe, DWORD& errorCode) {
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  if (!CreatePipe(&pipe.child, &pipe.ours, &inherit, 0)) {
+    errorCode = GetLastError();
+    pipe = ChildPipe{};
+    return false;
+  }
+  SetHandleInformation(pipe.ours, HANDLE_FLAG_INHERIT, 0);
+  errorCode = 0;
+  return true;
+}
+
+void ClosePipe(ChildPipe& pipe) {
+  CloseHandleOnce(pipe.ours);
+  CloseHandleOnce(pipe.child);
+}

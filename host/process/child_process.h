@@ -27,3 +27,18 @@ struct ChildProcessStart {
 // is no valid UTF-8 gives ERROR_INVALID_NAME).
 bool StartChildProcess(const ChildProcessStart& start, const ChildStandardHandles& handles,
                        PROCESS_INFORMATION& process, DWORD& errorCode);
+
+// One pipe between this process and a child: `child` is the end the child gets (inheritable),
+// `ours` the end this process keeps (not inherited). Close both with ClosePipe; close `child`
+// as soon as the child has started, so that this process sees the pipe end with the child.
+struct ChildPipe {
+  HANDLE ours = nullptr;
+  HANDLE child = nullptr;
+};
+// A pipe the child writes (its standard output) and this process reads through OVERLAPPED
+// reads, so that one thread can wait on the pipes of many children at once. False with the
+// system's error code.
+bool CreatePipeFromChild(ChildPipe& pipe, DWORD& errorCode);
+// A pipe this process writes and the child reads (its standard input), with plain writes.
+bool CreatePipeToChild(ChildPipe& pipe, DWORD& errorCode);
+void ClosePipe(ChildPipe& pipe);

@@ -141,6 +141,14 @@ Scene::~Scene() {
   nodes.clear();
 }
 
+void Scene::Clear() {
+  selection.clear();
+  nodes.clear();
+  materials.clear();
+  highestNodeNumbers.clear();
+  time = 0;
+}
+
 HostNode* Scene::AddNode(Object* object, const std::string& name) {
   nodes.push_back(std::make_unique<HostNode>(*this, object, name));
   NoteNodeName(name);

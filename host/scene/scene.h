@@ -52,6 +52,7 @@ class HostNode : public INode {
   void SetNodeTM(TimeValue t, Matrix3& tm) override;
   Matrix3 GetObjectTM(TimeValue t, Interval* valid) override;
   const char* GetName() override { return name.c_str(); }
+  const std::string& Name() const { return name; }  // whole, with any byte a file gave it
   void SetName(const char* newName) override;
   Mtl* GetMtl() override { return material; }
   void SetMtl(Mtl* newMaterial) override;
@@ -126,6 +127,10 @@ class Scene {
   // (so that a loaded scene's names are not handed out again). Costs no walk over the nodes: a
   // split makes thousands of nodes in one go.
   std::string NewNodeName(const std::string& baseName);
+
+  // Frees every node, object and material and forgets the names handed out: the scene as a new
+  // one is, for a host that runs one input after another. Nothing may hold a node any more.
+  void Clear();
 
   // The selection, in the order the nodes were selected.
   const std::vector<HostNode*>& Selection() const { return selection; }

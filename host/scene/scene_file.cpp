@@ -271,9 +271,14 @@ SceneFileResult WriteSceneBytes(Scene& scene, const SceneObjectClasses& classes,
   PutLeaf(writer, kSceneVersionChunk, &kSceneFormatVersion, sizeof(kSceneFormatVersion));
   for (HostNode* node : scene.Nodes()) {
     SceneFileResult result = WriteNode(*node, scene, classes, writer, problem);
+    if (writer.Result() == SceneChunkResult::kOutOfMemory) break;
     if (result != SceneFileResult::kOk) return result;
   }
   writer.EndChunk();
+  if (writer.Result() == SceneChunkResult::kOutOfMemory) {
+    problem = "too large for memory";
+    return SceneFileResult::kTooLarge;
+  }
   if (writer.Result() != SceneChunkResult::kOk) {
     problem = writer.Error().Message();
     return SceneFileResult::kNotSaved;
@@ -297,6 +302,15 @@ SceneFileResult LoadSceneBytes(const std::vector<uint8_t>& bytes, const SceneObj
   report = SceneFileReport();
   if (bytes.empty()) {
     report.problem = At(0) + "the file is empty: it holds no scene chunk";
+    return SceneFileResult::kBroken;
+  }
+  // Another kind of file read as chunks gives a chance length that runs past its end: name what
+  // it is not before the tree's lengths are checked.
+  const uint16_t firstId = bytes.size() >= 2 ? (uint16_t)(bytes[0] | bytes[1] << 8) : 0;
+  if (firstId != kSceneChunk) {
+    report.problem =
+        At(0) + (bytes.size() < 2 ? std::string("one byte") : "chunk " + ChunkIdText(firstId)) +
+        " is not a scene chunk (" + ChunkIdText(kSceneChunk) + "): this is not a scene file";
     return SceneFileResult::kBroken;
   }
   SceneChunkError error;

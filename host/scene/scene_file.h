@@ -22,6 +22,7 @@ enum class SceneFileResult {
   kNodesRefused,  // nodes of unknown classes were left out; the others loaded
   kNotSaved,      // an object of the scene could not be written
   kUnwritable,    // the file cannot be written
+  kTooLarge,      // the scene's bytes do not fit in memory
 };
 
 // What the file held for one node, whether it loaded or not, in file order.

@@ -241,7 +241,11 @@ bool AddGltfNodes(Scene& scene, const SceneObjectClasses& classes, const GltfSce
     } else {
       continue;
     }
-    const std::string name = node.name.empty() ? scene.NewNodeName(baseName) : node.name;
+    // A name the scene already has (or an earlier node of the file took) is numbered as the host
+    // numbers new nodes, so that no two nodes share a name.
+    std::string name = node.name;
+    while (name.empty() || scene.FindNode(name))
+      name = scene.NewNodeName(node.name.empty() ? baseName : node.name);
     HostNode* made = scene.AddNode(object.release(), name);
     made->PlaceNodeTM(node.transform);
     added.push_back(made);

@@ -6,6 +6,9 @@
 // An editable mesh: the host's triangle-mesh object holding a copy of `mesh`. Null when memory is
 // short.
 TriObject* NewEditableMesh(const Mesh& mesh);
+// The same, taking over the mesh's arrays in place of copying them; `mesh` is left empty, or as
+// it was when no object can be had.
+TriObject* NewEditableMesh(Mesh&& mesh);
 
 const Class_ID kProceduralMeshClassId(0x0BEE, 0x0001);
 const Class_ID kLightClassId(0x0BEE, 0x0002);

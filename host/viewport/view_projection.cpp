@@ -116,21 +116,35 @@ Matrix3 ViewProjection::ConstructionPlane() const { return Matrix3(right, up, -f
 
 bool ViewProjection::PlanePoint(double screenX, double screenY, const Matrix3& plane,
                                 Point3& world) const {
+  // In double throughout: in float, the sum along a ray of a few hundred units leaves the
+  // centre pixel's point a few millionths off the plane's origin.
+  struct Vector {
+    double x, y, z;
+    Vector(const Point3& p) : x(p.x), y(p.y), z(p.z) {}
+    Vector(double a, double b, double c) : x(a), y(b), z(c) {}
+    Vector operator+(const Vector& o) const { return Vector(x + o.x, y + o.y, z + o.z); }
+    Vector operator-(const Vector& o) const { return Vector(x - o.x, y - o.y, z - o.z); }
+    Vector operator*(double f) const { return Vector(x * f, y * f, z * f); }
+    double Dot(const Vector& o) const { return x * o.x + y * o.y + z * o.z; }
+  };
   // The ray through the pixel: from the eye in persp, along the view direction otherwise.
-  double u = screenX - width / 2, v = height / 2 - screenY;
-  Point3 origin, direction;
+  const double u = screenX - width / 2, v = height / 2 - screenY;
+  Vector origin(eye), direction(forward);
   if (IsPerspective()) {
-    origin = eye;
-    direction = forward + right * (float)(u / focalPixels) + up * (float)(v / focalPixels);
+    direction =
+        Vector(forward) + Vector(right) * (u / focalPixels) + Vector(up) * (v / focalPixels);
   } else {
-    origin = target + right * (float)(u * zoom) + up * (float)(v * zoom);
-    direction = forward;
+    origin = Vector(target) + Vector(right) * (u * zoom) + Vector(up) * (v * zoom);
   }
-  Point3 normal = Normalize(plane.GetRow(2));
-  double along = Dot(direction, normal);
-  if (std::fabs(along) < 1e-6 * Length(direction)) return false;
-  double t = Dot(plane.GetTrans() - origin, normal) / along;
+  Vector normal(plane.GetRow(2));
+  const double normalLength = std::sqrt(normal.Dot(normal));
+  if (!(normalLength > 0)) return false;
+  normal = normal * (1.0 / normalLength);
+  const double along = direction.Dot(normal);
+  if (std::fabs(along) < 1e-6 * std::sqrt(direction.Dot(direction))) return false;
+  const double t = (Vector(plane.GetTrans()) - origin).Dot(normal) / along;
   if (!std::isfinite(t)) return false;
-  world = origin + direction * (float)t;
+  const Vector hit = origin + direction * t;
+  world = Point3((float)hit.x, (float)hit.y, (float)hit.z);
   return true;
 }

@@ -40,8 +40,12 @@ void PanViewport(HostViewport& viewport, int dx, int dy) {
 }
 
 bool ZoomExtents(HostViewport& viewport, Scene& scene, TimeValue t) {
+  return ZoomExtentsOf(viewport, scene.Nodes(), t);
+}
+
+bool ZoomExtentsOf(HostViewport& viewport, const std::vector<HostNode*>& nodes, TimeValue t) {
   Box3 all;
-  for (HostNode* node : scene.Nodes()) {
+  for (HostNode* node : nodes) {
     Box3 world = viewport.Boxes(t, node, true).world;
     if (!world.IsEmpty()) all += world;
   }

@@ -2,6 +2,8 @@
 // zoom extents fits the view to the scene.
 #pragma once
 
+#include <vector>
+
 #include "viewport/viewport.h"
 
 // Each notch of the wheel (WHEEL_DELTA) nearer divides the zoom by this, each farther multiplies.
@@ -26,3 +28,5 @@ void PanViewport(HostViewport& viewport, int dx, int dy);
 // helpers' positions) only centres the view; a scene without boxes leaves it as it is. False
 // then.
 bool ZoomExtents(HostViewport& viewport, Scene& scene, TimeValue t);
+// The same for these nodes alone.
+bool ZoomExtentsOf(HostViewport& viewport, const std::vector<HostNode*>& nodes, TimeValue t);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "allocation.h"
 #include "call_record.h"
@@ -99,6 +100,36 @@ Mesh& Mesh::operator=(const Mesh& other) {
     CopyFrom(other);
   }
   return *this;
+}
+
+Mesh::Mesh(Mesh&& other) : Mesh() { TakeFrom(other); }
+
+Mesh& Mesh::operator=(Mesh&& other) {
+  if (this != &other) {
+    FreeAll();
+    TakeFrom(other);
+  }
+  return *this;
+}
+
+// Takes over every array of `other`, which FreeAll has left empty here; `other` keeps none.
+// The selections are copied (a bit a vertex or face), the normals built anew when asked for.
+void Mesh::TakeFrom(Mesh& other) {
+  std::swap(verts, other.verts);
+  std::swap(numVerts, other.numVerts);
+  std::swap(faces, other.faces);
+  std::swap(numFaces, other.numFaces);
+  std::swap(tVerts, other.tVerts);
+  std::swap(numTVerts, other.numTVerts);
+  std::swap(tvFace, other.tvFace);
+  std::swap(tvFaceCount, other.tvFaceCount);
+  std::swap(vertCol, other.vertCol);
+  std::swap(numCVerts, other.numCVerts);
+  std::swap(vcFace, other.vcFace);
+  std::swap(vcFaceCount, other.vcFaceCount);
+  vertSel = other.vertSel;
+  faceSel = other.faceSel;
+  other.FreeAll();
 }
 
 // Copies every array; an array that cannot be had stays empty with a count of 0.

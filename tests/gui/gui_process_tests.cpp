@@ -190,5 +190,5 @@ TEST_F(GuiProcessTest, BadArgumentsEndTheProgramWithTheirUsage) {
   }
   GuiProcess help("gui --help", folder.File("out.txt"), folder.File("err.txt"));
   EXPECT_EQ(help.WaitForExit(kStartMs), 0);
-  EXPECT_THAT(Output("out.txt"), StartsWith("usage: plughost gui [SCENE | MESH.obj]"));
+  EXPECT_THAT(Output("out.txt"), HasSubstr("usage: plughost gui [SCENE | MESH.obj]"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "hostsdk/mesh.h"
 #include "hostsdk/standin.h"
 #include "mesh_builders.h"
@@ -135,6 +137,50 @@ TEST(Mesh, CopiesAreDeep) {
   EXPECT_EQ(copy.tvFace[0].t[0], 0u);
   EXPECT_EQ(copy.numTVerts, 2);
   EXPECT_EQ(copy.faceSel.GetSize(), 1);
+}
+
+// A moved mesh hands over its arrays themselves, every count with them, and keeps nothing.
+TEST(Mesh, AMoveTakesTheArraysAndLeavesTheSourceEmpty) {
+  Mesh source;
+  ASSERT_TRUE(source.setNumVerts(4));
+  ASSERT_TRUE(source.setNumFaces(2));
+  ASSERT_TRUE(source.setNumTVerts(3));
+  ASSERT_TRUE(source.setNumTVFaces(2));
+  ASSERT_TRUE(source.setNumVertCol(4));
+  ASSERT_TRUE(source.setNumVCFaces(2));
+  source.faces[1].setMatID(7);
+  source.faceSel.Set(1);
+  const Point3* verts = source.verts;
+  const Face* faces = source.faces;
+  const TVFace* tvFace = source.tvFace;
+  const TVFace* vcFace = source.vcFace;
+  Mesh moved;
+  ASSERT_TRUE(moved.setNumVerts(9));  // freed by the move
+  moved = std::move(source);
+  EXPECT_EQ(moved.verts, verts);
+  EXPECT_EQ(moved.faces, faces);
+  EXPECT_EQ(moved.tvFace, tvFace);
+  EXPECT_EQ(moved.vcFace, vcFace);
+  EXPECT_EQ(moved.numVerts, 4);
+  EXPECT_EQ(moved.numFaces, 2);
+  EXPECT_EQ(moved.numTVerts, 3);
+  EXPECT_EQ(moved.getNumTVFaces(), 2);
+  EXPECT_EQ(moved.numCVerts, 4);
+  EXPECT_EQ(moved.getNumVCFaces(), 2);
+  EXPECT_EQ(moved.faces[1].getMatID(), 7);
+  EXPECT_TRUE(moved.faceSel[1]);
+  EXPECT_EQ(moved.vertSel.GetSize(), 4);
+  Mesh constructed(std::move(moved));
+  EXPECT_EQ(constructed.faces, faces);
+  EXPECT_EQ(constructed.getNumVCFaces(), 2);
+  EXPECT_EQ(moved.faces, nullptr);
+  EXPECT_EQ(source.verts, nullptr);
+  EXPECT_EQ(source.faces, nullptr);
+  EXPECT_EQ(source.tvFace, nullptr);
+  EXPECT_EQ(source.vcFace, nullptr);
+  EXPECT_EQ(source.numVerts + source.numFaces + source.numTVerts + source.numCVerts, 0);
+  EXPECT_EQ(source.getNumTVFaces() + source.getNumVCFaces(), 0);
+  EXPECT_EQ(source.faceSel.GetSize(), 0);
 }
 
 TEST(Mesh, NormalsSkipFacesWithIndicesPastTheVertices) {

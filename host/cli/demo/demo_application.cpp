@@ -1,10 +1,9 @@
 #include "cli/demo/demo_application.h"
 
-#include <cstdio>
-
 #include "app/app_menu.h"
 #include "app/host_application.h"
 #include "brisvel/resource.h"
+#include "cli/command_rules.h"
 #include "cli/demo/demo_view_samples.h"
 #include "drive/screenshot.h"
 #include "drive/ui_input.h"
@@ -31,7 +30,7 @@ bool TopPixel(Host& host, const Point3& world, POINT& pixel) {
 }
 
 bool Fail(const std::string& problem) {
-  fprintf(stderr, "plughost: demo: application.png: %s\n", problem.c_str());
+  CommandFailure("demo", kExitUsage, "application.png: " + problem);
   return false;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 // OUTDIR and moved into OUTDIR only when every step succeeded, as any command's outputs are.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/command_rules.h"
 #include "cli/commands.h"
@@ -191,6 +192,29 @@ bool ShowHost(const std::string& folder) {
 }
 }  // namespace
 
+// One line for the steps' failures in terms of OUTDIR: a write that failed (a full disk, a
+// denied access) is the reason none of OUTDIR could be made, and so is a lack of memory, both
+// exit 2; otherwise each failure, with the files named where they would have been, and exit 1.
+int DemoFailure(const std::vector<std::string>& failures, const std::string& work,
+                const std::string& folder) {
+  for (const std::string& line : failures)
+    for (const char* failed : {"cannot write ", "cannot make the folder "}) {
+      const std::string start = failed + work;
+      size_t at = line.find(start);
+      size_t reason = at == std::string::npos ? at : line.find(": ", at + start.size());
+      if (reason != std::string::npos)
+        return CommandFailure(kDemo, kExitUsage,
+                              "cannot write " + folder + ": " + line.substr(reason + 2));
+    }
+  for (const std::string& line : failures)
+    if (line.find("too large for memory") != std::string::npos)
+      return CommandFailure(kDemo, kExitUsage, folder + ": too large for memory");
+  for (const std::string& line : failures) fprintf(stderr, "%s\n", AsShown(line).c_str());
+  return CommandFailure(
+      kDemo, kExitFailed,
+      "some pictures or files could not be made; " + folder + " is left as it was");
+}
+
 // Stages every file of `work` (and of its folders) for its place in `folder`.
 bool StageMadeFiles(const std::string& work, const std::string& folder, StagedOutputs& outputs,
                     std::string& problem) {
@@ -215,9 +239,15 @@ int RunDemoCommand(const Arguments& arguments) {
   // Beside OUTDIR, so that its files move into OUTDIR on the same volume.
   const std::string work = folder + "." + std::to_string(GetCurrentProcessId()) + ".partial";
   bool made = false;
-  if (!MakeFolder(work, made, problem)) return CommandFailure(kDemo, kExitUsage, problem);
+  if (!MakeFolder(work, made, problem)) {
+    size_t at = problem.find(work);
+    if (at != std::string::npos) problem.replace(at, work.size(), folder);
+    return CommandFailure(kDemo, kExitUsage, problem);
+  }
   SetDemoFolders(work, folder);
 
+  std::vector<std::string> failures;
+  KeepFailures(&failures);
   bool complete = ShowHost(work);
   // The commands make hosts of their own, one at a time, after this one is gone.
   complete = RunSamples(work) && complete;
@@ -227,11 +257,10 @@ int RunDemoCommand(const Arguments& arguments) {
   complete = RunGalleryPictures(work) && complete;
   complete = RunGltfExports(work) && complete;
   complete = WriteDemoPage(work) && complete;
+  KeepFailures(nullptr);
   int result = kExitDone;
   if (!complete) {
-    result = CommandFailure(
-        kDemo, kExitFailed,
-        "some pictures or files could not be made; " + folder + " is left as it was");
+    result = DemoFailure(failures, work, folder);
   } else if (!StageMadeFiles(work, folder, outputs, problem)) {
     result = CommandFailure(kDemo, kExitUsage, problem);
   } else {

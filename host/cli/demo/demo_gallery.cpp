@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/command_rules.h"
 #include "cli/demo/demo_application.h"
 #include "cli/demo/demo_view_samples.h"
 #include "cli/scene/scene_support.h"
@@ -32,7 +33,7 @@ bool DravickSplitPicture(const std::string& folder) {
   ObjMesh surface;
   std::string problem;
   if (!ReadObjFile(folder + "\\surface.obj", surface, problem)) {
-    fprintf(stderr, "plughost: demo: %s\n", problem.c_str());
+    CommandFailure("demo", kExitUsage, problem);
     return false;
   }
   Host host;
@@ -52,8 +53,10 @@ bool DravickSplitPicture(const std::string& folder) {
   ZoomExtents(view, host.scene, host.scene.time);
   view.Redraw(host.scene.time);
   std::string picture = folder + "\\dravick_split.png";
-  return SaveSceneFileFor("demo", host, folder + "\\dravick_split.scene") == 0 &&
-         Wrote(WriteCanvasPng(view.Picture(), picture), picture);
+  if (SaveSceneFileFor("demo", host, folder + "\\dravick_split.scene") != 0) return false;
+  if (WriteCanvasPng(view.Picture(), picture, problem)) return Wrote(true, picture);
+  CommandFailure("demo", kExitUsage, problem);
+  return false;
 }
 
 // The frames that the quillan sample wrote, in a row on white.
@@ -64,7 +67,7 @@ bool QuillanStrip(const std::string& folder) {
   for (int i = 0; i < kQuillanFrames; i++) {
     std::string path = folder + "\\quillan_frame_" + std::to_string(i) + ".png";
     if (!ReadPng16(path, frames[i], problem)) {
-      fprintf(stderr, "plughost: demo: %s\n", problem.c_str());
+      CommandFailure("demo", kExitUsage, problem);
       return false;
     }
     width += frames[i].width * kStripScale + (i > 0 ? kStripGap : 0);

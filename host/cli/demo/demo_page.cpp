@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_rules.h"
 #include "cli/demo/demo_gallery.h"
 #include "cli/demo/demo_view_samples.h"
 #include "files/files.h"
@@ -158,7 +159,7 @@ bool WriteDemoPage(const std::string& folder) {
   page += "</ul>\n</body>\n</html>\n";
   std::string path = folder + "\\index.html", problem;
   if (!WriteNewFile(path, page.data(), page.size(), problem)) {
-    fprintf(stderr, "plughost: demo: %s\n", AsShown(problem).c_str());
+    CommandFailure("demo", kExitUsage, problem);
     return false;
   }
   printf("wrote %s\n", AsShown(path).c_str());

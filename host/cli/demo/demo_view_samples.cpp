@@ -137,19 +137,28 @@ bool Wrote(bool written, const std::string& path) {
   return written;
 }
 
+namespace {
+// `text` with every `from` replaced by `to`.
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+  std::string replaced = text;
+  for (size_t at = replaced.find(from); at != std::string::npos;
+       at = replaced.find(from, at + to.size()))
+    replaced.replace(at, from.size(), to);
+  return replaced;
+}
+}  // namespace
+
 std::string AsShown(const std::string& text) {
-  std::string shown = text;
-  if (demoWorkFolder.empty()) return shown;
-  for (size_t at = shown.find(demoWorkFolder); at != std::string::npos;
-       at = shown.find(demoWorkFolder, at + demoOutputFolder.size()))
-    shown.replace(at, demoWorkFolder.size(), demoOutputFolder);
-  return shown;
+  if (demoWorkFolder.empty()) return text;
+  // A name inside the work folder is shown joined to OUTDIR with OUTDIR's own separator.
+  std::string shown = Replaced(text, demoWorkFolder + "\\", JoinedPath(demoOutputFolder, ""));
+  return Replaced(shown, demoWorkFolder, demoOutputFolder);
 }
 
 bool WriteDemoText(const std::string& path, const std::string& text) {
   std::string problem;
   if (WriteNewFile(path, text.data(), text.size(), problem)) return true;
-  fprintf(stderr, "plughost: demo: %s\n", problem.c_str());
+  CommandFailure("demo", kExitUsage, problem);
   return false;
 }
 

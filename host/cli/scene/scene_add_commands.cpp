@@ -17,6 +17,7 @@
 #include "fennock/dummy_helper_ids.h"
 #include "files/file_names.h"
 #include "formats/gltf_file.h"
+#include "formats/mesh_axes.h"
 #include "formats/obj_file.h"
 #include "scene/chunk_io.h"
 #include "scene/scene_objects.h"
@@ -86,18 +87,22 @@ std::string ParseDummyOptions(const Arguments& arguments, std::string& scenePath
     return "needs one SCENE (plughost scene add-dummy SCENE [--at X,Y,Z] [--size S] [--sphere] "
            "[--color R,G,B] [--no-box] [--no-tripod] [--axis L] [--name NAME])";
   scenePath = paths[0];
-  return CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  return CheckEditPaths(scenePath, {{}, {}, ""});
 }
 
 // Empty when the arguments are sound, else what is wrong with them.
 std::string ParseImportOptions(const Arguments& arguments, std::string& scenePath,
-                               std::string& meshPath, std::string& name) {
+                               std::string& meshPath, std::string& name, UpAxis& up) {
   std::vector<std::string> paths;
   for (size_t i = 0; i < arguments.size(); i++) {
     const std::string& argument = arguments[i];
     if (argument == "--name") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return "--name needs a node name";
       name = arguments[++i];
+    } else if (argument == "--up") {
+      if (i + 1 >= arguments.size() || !ParseUpAxis(arguments[i + 1], up))
+        return "--up takes y (the model's tool keeps Y up) or z";
+      i++;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option " + argument;
     } else {
@@ -106,10 +111,10 @@ std::string ParseImportOptions(const Arguments& arguments, std::string& scenePat
   }
   if (paths.size() != 2)
     return "needs SCENE and MESH.obj, IN.gltf or IN.glb (plughost scene import SCENE "
-           "MESH.obj|IN.gltf|IN.glb [--name NAME])";
+           "MESH.obj|IN.gltf|IN.glb [--name NAME] [--up y|z])";
   scenePath = paths[0];
   meshPath = paths[1];
-  return CheckCommandPaths({{scenePath, meshPath}, {scenePath}, ""});
+  return CheckEditPaths(scenePath, {{meshPath}, {}, ""});
 }
 
 // The helper's Load takes the fields from the chunks.
@@ -130,8 +135,14 @@ int RunSceneAddDummy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kAddDummy, scenePath, lock);
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kAddDummy, host, scenePath, true);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
+  int taken = RefuseTakenName(kAddDummy, host, scenePath, fields.name);
+  if (taken != kExitDone) return taken;
   ClassDesc* desc =
       FindClassDesc(host, HELPER_CLASS_ID, Class_ID(kDummyHelperClassIdA, kDummyHelperClassIdB));
   if (!desc)
@@ -152,33 +163,45 @@ int RunSceneAddDummy(const Arguments& arguments) {
     node->SetNodeTM(host.ip.GetTime(), tm);
   }
   int saved = SaveSceneFileFor(kAddDummy, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == kExitDone) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }
 
 int RunSceneImport(const Arguments& arguments) {
   std::string scenePath, meshPath, name;
-  std::string problem = ParseImportOptions(arguments, scenePath, meshPath, name);
+  UpAxis up = UpAxis::kZ;
+  std::string problem = ParseImportOptions(arguments, scenePath, meshPath, name, up);
   if (!problem.empty()) return SceneFailure(kImport, kExitUsage, problem);
   GltfFormat format;
   if (GltfFormatOfPath(meshPath, format)) {
     if (!name.empty())
       return SceneFailure(kImport, kExitUsage,
                           "--name names the node of an OBJ mesh; a glTF file's nodes keep theirs");
+    if (up == UpAxis::kY)
+      return SceneFailure(kImport, kExitUsage,
+                          "--up turns an OBJ mesh; a glTF file is Y up by its format and is "
+                          "always turned to Z up");
     return RunSceneImportGltf(scenePath, meshPath);
   }
   ObjMesh obj;
   if (!ReadObjFile(meshPath, obj, problem)) return SceneFailure(kImport, kExitUsage, problem);
+  TurnToZUp(obj.mesh, up);
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kImport, scenePath, lock);
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kImport, host, scenePath, true);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
+  int taken = RefuseTakenName(kImport, host, scenePath, name);
+  if (taken != kExitDone) return taken;
   TriObject* mesh = NewEditableMesh(obj.mesh);
   if (!mesh)
     return SceneFailure(kImport, kExitUsage, DescribeTooLargeMesh(meshPath, obj.mesh.numFaces));
   HostNode* node = host.scene.AddNode(mesh, name.empty() ? FileStem(meshPath) : name);
   int saved = SaveSceneFileFor(kImport, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == kExitDone) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }

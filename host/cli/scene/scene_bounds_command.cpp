@@ -53,7 +53,7 @@ int RunSceneBounds(const Arguments& arguments) {
 
   Host host;
   int opened = OpenSceneToLook(kBounds, host, scenePath);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   HostNode* node = host.scene.FindNode(name);
   if (!node)
     return SceneFailure(kBounds, kExitFailed, "no node named " + name + " in " + scenePath);

@@ -25,11 +25,12 @@ const SceneSubcommand kSubcommands[] = {
      "[--grid-snap] [--abort]"},
     {"dump", RunSceneDump, "dump SCENE [--json FILE]"},
     {"copy", RunSceneCopy, "copy SCENE NAME [--name NEWNAME]"},
-    {"import", RunSceneImport, "import SCENE MESH.obj|IN.gltf|IN.glb [--name NAME]"},
+    {"import", RunSceneImport, "import SCENE MESH.obj|IN.gltf|IN.glb [--name NAME] [--up y|z]"},
     {"export", RunSceneExport, "export SCENE OUT.gltf|OUT.glb [--helpers empties|lines]"},
     {"render", RunSceneRender,
-     "render SCENE OUT.png [--view top|front|left|persp|all] [--size WxH] [--zoom Z] "
-     "[--select NAME]... [--freeze NAME]..."},
+     "render SCENE OUT.png [--view top|front|left|persp|all] [--size WxH] [--fit | --zoom Z] "
+     "[--select NAME]... [--freeze NAME]...  (--fit, the default, frames every node, or those "
+     "named by --select; --zoom Z is world units per pixel, so a smaller Z magnifies)"},
     {"pick", RunScenePick,
      "pick SCENE X Y [--view V] [--size WxH] [--zoom Z] [--rect X2,Y2] [--circle R] "
      "[--crossing]"},

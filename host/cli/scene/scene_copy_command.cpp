@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
@@ -45,16 +46,22 @@ int RunSceneCopy(const Arguments& arguments) {
                         "needs SCENE and NAME (plughost scene copy SCENE NAME [--name NEWNAME])");
   const std::string& scenePath = positional[0];
   const std::string& sourceName = positional[1];
-  std::string problem = CheckCommandPaths({{scenePath}, {scenePath}, ""});
+  std::string problem = CheckEditPaths(scenePath, {{}, {}, ""});
   if (!problem.empty()) return SceneFailure(kCopy, kExitUsage, problem);
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kCopy, scenePath, lock);
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kCopy, host, scenePath, false);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   HostNode* source = host.scene.FindNode(sourceName);
   if (!source)
     return SceneFailure(kCopy, kExitFailed, "no node named " + sourceName + " in " + scenePath);
+  int taken = RefuseTakenName(kCopy, host, scenePath, newName);
+  if (taken != kExitDone) return taken;
   NoReferences remap;
   Object* original = source->GetObjectRef();
   Object* copy = original ? static_cast<Object*>(original->Clone(remap)) : nullptr;
@@ -67,6 +74,6 @@ int RunSceneCopy(const Arguments& arguments) {
                           source->GetObjOffsetScale());
   node->PlaceMaterial(source->GetMtl());
   int saved = SaveSceneFileFor(kCopy, host, scenePath);
-  if (saved == 0) printf("%s\n", node->GetName());
+  if (saved == kExitDone) printf("%s\n", EscapedName(node->GetName()).c_str());
   return saved;
 }

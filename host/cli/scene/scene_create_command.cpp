@@ -19,6 +19,7 @@
 #include "cli/cli_support.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
+#include "cli/scene/scene_view_support.h"
 #include "drive/dialog_driver.h"
 #include "drive/ui_input.h"
 #include "fennock/dummy_helper_ids.h"
@@ -124,8 +125,7 @@ std::string ParseCreateOptions(const Arguments& arguments, CreateOptions& option
         return "--size takes WxH with each side from 1 to " + std::to_string(kLargestSide);
       i++;
     } else if (argument == "--zoom") {
-      if (!hasValue || !ParseFloat(value, options.zoom) || options.zoom <= 0.0f)
-        return "--zoom takes a number above 0 (world units per pixel)";
+      if (!hasValue || !ParseZoom(value, options.zoom)) return kZoomLimits;
       i++;
     } else if (argument == "--pick-color") {
       if (!hasValue || !ParseColorBytes(value, options.color))
@@ -157,7 +157,7 @@ std::string ParseCreateOptions(const Arguments& arguments, CreateOptions& option
   if (paths.size() != 1 || options.drags.empty())
     return std::string("needs one SCENE and at least one --drag (") + kUsage + ")";
   options.scenePath = paths[0];
-  return CheckCommandPaths({{options.scenePath}, {options.scenePath}, ""});
+  return CheckEditPaths(options.scenePath, {{}, {}, ""});
 }
 
 int ViewIndex(ViewKind kind) {
@@ -207,7 +207,7 @@ void PrintMadeNode(Host& host, HostNode* node, HWND rollup) {
   float edgeLength = 0.0f;
   std::string edgeText =
       SavedEdgeLength(node->GetObjectRef(), edgeLength) ? FloatText(edgeLength) : "unknown";
-  printf("%s  position %s  edgeLength %s  spinner %d %s\n", node->GetName(),
+  printf("%s  position %s  edgeLength %s  spinner %d %s\n", EscapedName(node->Name()).c_str(),
          PointText(node->GetNodeTM(host.ip.GetTime(), nullptr).GetTrans()).c_str(),
          edgeText.c_str(), IDC_EDGE_LENGTH_SPINNER,
          FloatText(SpinnerValue(rollup, IDC_EDGE_LENGTH_SPINNER)).c_str());
@@ -222,8 +222,12 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   Host host;
   DialogDriver dialogs(host.recorder, host.windows.Main());  // no dialog waits for a user
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kCreateDummy, options.scenePath, lock);
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kCreateDummy, host, options.scenePath, true);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   if (!SizeViewports(host.windows, host.viewports, options.width, options.height))
     return SceneFailure(kCreateDummy, kExitFailed,
                         "the viewports cannot be " + std::to_string(options.width) + " x " +

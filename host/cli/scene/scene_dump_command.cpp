@@ -24,6 +24,7 @@ struct ObjectChunk {
   uint16_t id;
   size_t length;  // header included
   std::vector<uint8_t> payload;
+  bool holdsChunks;  // the payload is chunks, not a field's bytes
 };
 
 // The chunks directly inside the node's object data chunk, in file order.
@@ -36,10 +37,21 @@ std::vector<ObjectChunk> ObjectChunks(const std::vector<uint8_t>& bytes,
   while (reader.OpenChunk() == SceneChunkResult::kOk) {
     const uint8_t* payload = reader.Payload();
     chunks.push_back(ObjectChunk{reader.ChunkId(), reader.PayloadSize() + kChunkHeaderSize,
-                                 std::vector<uint8_t>(payload, payload + reader.PayloadSize())});
+                                 std::vector<uint8_t>(payload, payload + reader.PayloadSize()),
+                                 reader.HoldsChunks()});
     reader.CloseChunk();
   }
   return chunks;
+}
+
+// The payload size of the node's object data chunk when it holds raw bytes rather than chunks;
+// false when it holds chunks or there is none.
+bool RawObjectData(const std::vector<uint8_t>& bytes, const SceneFileNode& node, size_t& size) {
+  if (node.dataSize == 0) return false;
+  SceneChunkReader reader(bytes.data() + node.dataOffset, node.dataSize);
+  if (reader.OpenChunk() != SceneChunkResult::kOk || reader.HoldsChunks()) return false;
+  size = reader.PayloadSize();
+  return true;
 }
 
 bool IsDummyHelper(const SceneFileNode& node) {
@@ -53,6 +65,9 @@ std::string DummyField(const ObjectChunk& chunk) {
   for (const DummyFieldChunk& known : kDummyFieldChunks)
     if (known.id == chunk.id) field = &known;
   if (!field) return "not a DummyHelper field: skipped";
+  // The helper reads a field's bytes; a chunk of chunks gives it none.
+  if (chunk.holdsChunks)
+    return std::string(field->name) + ": holds chunks, not the field, which keeps its value";
   const size_t size = (size_t)field->words * 4;
   if (chunk.payload.size() < size)
     return std::string(field->name) + ": too short, the field keeps its value";
@@ -74,22 +89,23 @@ std::string MeshArray(const ObjectChunk& chunk) {
   struct Kind {
     uint16_t id;
     size_t recordSize;
+    const char* record;
     const char* records;
   };
   static const Kind kKinds[] = {
-      {kMeshVerticesChunk, kMeshPointSize, "vertices"},
-      {kMeshFacesChunk, kMeshFaceSize, "faces"},
-      {kMeshTextureVerticesChunk, kMeshPointSize, "texture vertices"},
-      {kMeshTextureFacesChunk, kMeshCornerSize, "texture faces"},
-      {kMeshColorVerticesChunk, kMeshPointSize, "colour vertices"},
-      {kMeshColorFacesChunk, kMeshCornerSize, "colour faces"},
-      {kMeshVertexSelectionChunk, 1, "bytes of vertex selection"},
-      {kMeshFaceSelectionChunk, 1, "bytes of face selection"},
+      {kMeshVerticesChunk, kMeshPointSize, "vertex", "vertices"},
+      {kMeshFacesChunk, kMeshFaceSize, "face", "faces"},
+      {kMeshTextureVerticesChunk, kMeshPointSize, "texture vertex", "texture vertices"},
+      {kMeshTextureFacesChunk, kMeshCornerSize, "texture face", "texture faces"},
+      {kMeshColorVerticesChunk, kMeshPointSize, "colour vertex", "colour vertices"},
+      {kMeshColorFacesChunk, kMeshCornerSize, "colour face", "colour faces"},
+      {kMeshVertexSelectionChunk, 1, "byte of vertex selection", "bytes of vertex selection"},
+      {kMeshFaceSelectionChunk, 1, "byte of face selection", "bytes of face selection"},
   };
   for (const Kind& kind : kKinds)
     if (kind.id == chunk.id)
-      return std::to_string((unsigned long long)(chunk.payload.size() / kind.recordSize)) + " " +
-             kind.records;
+      return Counted((long long)(chunk.payload.size() / kind.recordSize), kind.record,
+                     kind.records);
   return "not a mesh array: skipped";
 }
 
@@ -104,12 +120,17 @@ std::string ClassText(const SceneFileNode& node) {
 }
 
 void PrintNode(const std::vector<uint8_t>& bytes, const SceneFileNode& node) {
-  printf("node \"%s\"  class %s\n", node.name.c_str(), ClassText(node).c_str());
+  printf("node \"%s\"  class %s\n", EscapedName(node.name).c_str(), ClassText(node).c_str());
   printf("  position %s  transform %s\n", PointText(node.nodeTM.GetTrans()).c_str(),
          MatrixText(node.nodeTM).c_str());
-  const std::string material = node.hasMaterial ? "\"" + node.materialName + "\"" : "none";
+  const std::string material =
+      node.hasMaterial ? "\"" + EscapedName(node.materialName) + "\"" : "none";
   printf("  selected %s  frozen %s  material %s\n", node.selected ? "yes" : "no",
          node.frozen ? "yes" : "no", material.c_str());
+  size_t rawSize = 0;
+  if (RawObjectData(bytes, node, rawSize))
+    printf("  object data: %u raw bytes, no chunks: the object loads none of its fields\n",
+           (unsigned)rawSize);
   for (const ObjectChunk& chunk : ObjectChunks(bytes, node)) {
     std::string decoded = IsDummyHelper(node) ? DummyField(chunk)
                           : IsMesh(node)      ? MeshArray(chunk)
@@ -197,7 +218,8 @@ int RunSceneDump(const Arguments& arguments) {
   if (loaded == SceneFileResult::kBroken)
     return SceneFailure(kDump, kExitUsage, scenePath + ": " + report.problem);
 
-  printf("%s: %u nodes\n", scenePath.c_str(), (unsigned)report.nodes.size());
+  printf("%s: %s\n", scenePath.c_str(),
+         Counted((long long)report.nodes.size(), "node", "nodes").c_str());
   for (const SceneFileNode& node : report.nodes) PrintNode(bytes, node);
   if (loaded != SceneFileResult::kOk)
     return SceneFailure(kDump, kExitFailed, scenePath + ": " + report.problem);

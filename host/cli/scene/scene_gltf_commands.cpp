@@ -55,7 +55,7 @@ int RunSceneExport(const Arguments& arguments) {
   Host host;
   host.LoadPlugins();
   int opened = OpenSceneFile(kExport, host, scenePath, false);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   GltfScene gltf;
   std::vector<OwnedObject> converted;
   SceneObjectClasses classes(host.plugins);
@@ -78,8 +78,12 @@ int RunSceneImportGltf(const std::string& scenePath, const std::string& gltfPath
 
   Host host;
   host.LoadPlugins();
+  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
+  FileLock lock;  // held until the scene is saved
+  int locked = LockSceneFile(kImport, scenePath, lock);
+  if (locked != kExitDone) return locked;
   int opened = OpenSceneFile(kImport, host, scenePath, true);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   std::vector<HostNode*> added;
   std::vector<std::string> notes = gltf.notes;
   SceneObjectClasses classes(host.plugins);
@@ -88,7 +92,7 @@ int RunSceneImportGltf(const std::string& scenePath, const std::string& gltfPath
   for (const std::string& note : notes)
     fprintf(stderr, "plughost: scene import: %s: %s\n", gltfPath.c_str(), note.c_str());
   int saved = SaveSceneFileFor(kImport, host, scenePath);
-  if (saved == 0)
+  if (saved == kExitDone)
     for (HostNode* node : added) printf("%s\n", node->GetName());
   return saved;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_support.h"
 #include "cli/scene/scene_commands.h"
 #include "cli/scene/scene_support.h"
 #include "cli/scene/scene_view_support.h"
@@ -85,11 +86,16 @@ int RunScenePick(const Arguments& arguments) {
         } else if (option == "--rect") {
           area.type = RECT_RGN;
           if (!ParseScreenPoint(arguments[++i], area.points[1]))
-            optionProblem = "--rect takes the other corner as X2,Y2";
+            optionProblem =
+                "--rect takes the other corner as X2,Y2, each a whole number of "
+                "pixels from -" +
+                std::to_string(kMaxScreenCoordinate) + " to " +
+                std::to_string(kMaxScreenCoordinate);
         } else {
           area.type = CIRCLE_RGN;
           if (!ParseScreenCoordinate(arguments[++i], radius) || radius < 0)
-            optionProblem = "--circle takes a radius of 0 or more pixels";
+            optionProblem = "--circle takes a radius of pixels from 0 to " +
+                            std::to_string(kMaxScreenCoordinate);
         }
         return true;
       });
@@ -104,12 +110,12 @@ int RunScenePick(const Arguments& arguments) {
 
   Host host;
   int opened = OpenSceneToLook(kPick, host, options.scenePath);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kPick, host, options.view.kind, options.view);
   if (!viewport) return kExitFailed;
   std::vector<HostNode*> hits = viewport->Pick(host.scene.time, area);
-  for (HostNode* node : hits) printf("%s\n", node->GetName());
+  for (HostNode* node : hits) printf("%s\n", EscapedName(node->Name()).c_str());
   if (hits.empty()) return SceneFailure(kPick, kExitFailed, "no node was hit");
   return kExitDone;
 }
@@ -128,14 +134,15 @@ int RunSceneSnap(const Arguments& arguments) {
         if (option != "--strength") return false;
         if (i + 1 >= arguments.size() || !ParseScreenCoordinate(arguments[++i], strength) ||
             strength < 0)
-          optionProblem = "--strength takes a number of pixels, 0 or more";
+          optionProblem = "--strength takes a number of pixels from 0 to " +
+                          std::to_string(kMaxScreenCoordinate);
         return true;
       });
   if (!problem.empty()) return SceneFailure(kSnap, kExitUsage, problem);
 
   Host host;
   int opened = OpenSceneToLook(kSnap, host, options.scenePath);
-  if (opened != 0) return opened;
+  if (opened != kExitDone) return opened;
   std::unique_ptr<HostViewport> viewport =
       MakeSceneViewport(kSnap, host, options.view.kind, options.view);
   if (!viewport) return kExitFailed;

@@ -11,6 +11,17 @@ int SceneFailure(const std::string& command, int exitCode, const std::string& pr
   return CommandFailure("scene " + command, exitCode, problem);
 }
 
+int LockSceneFile(const std::string& command, const std::string& path, FileLock& lock) {
+  std::string problem;
+  switch (lock.Take(path, kSceneLockWaitMs, problem)) {
+    case FileLockResult::kOk: return kExitDone;
+    case FileLockResult::kBusy:
+      return SceneFailure(command, kExitFailed, path + " is in use by another command");
+    case FileLockResult::kNotTaken: break;
+  }
+  return SceneFailure(command, kExitUsage, "cannot write " + path + ": " + problem);
+}
+
 int OpenSceneFile(const std::string& command, Host& host, const std::string& path,
                   bool missingIsEmpty) {
   SceneObjectClasses classes(host.plugins);
@@ -35,8 +46,16 @@ int SaveSceneFileFor(const std::string& command, Host& host, const std::string& 
   switch (SaveSceneFile(host.scene, classes, path, problem)) {
     case SceneFileResult::kOk: return kExitDone;
     case SceneFileResult::kUnwritable: return SceneFailure(command, kExitUsage, problem);
+    case SceneFileResult::kTooLarge:
+      return SceneFailure(command, kExitUsage, path + ": too large for memory");
     default: return SceneFailure(command, kExitFailed, "cannot save " + path + ": " + problem);
   }
+}
+
+int RefuseTakenName(const std::string& command, Host& host, const std::string& path,
+                    const std::string& name) {
+  if (name.empty() || !host.scene.FindNode(name)) return kExitDone;
+  return SceneFailure(command, kExitFailed, "a node named " + name + " is already in " + path);
 }
 
 ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id) {

@@ -8,11 +8,21 @@
 
 #include "cli/command_rules.h"
 #include "drive/dialog_driver.h"
+#include "files/file_lock.h"
 #include "host.h"
 #include "scene/scene_file.h"
 
 // "plughost: scene COMMAND: message" on stderr; returns exitCode.
 int SceneFailure(const std::string& command, int exitCode, const std::string& problem);
+
+// How long a command that changes a scene waits for another one on the same scene to finish.
+const unsigned kSceneLockWaitMs = 60000;
+
+// Holds the scene file for the whole read-change-write of a command that changes it, so that
+// commands on one scene take turns and none loses another's change: 0 once `lock` holds it;
+// after the message, 1 "SCENE is in use by another command" when another held it for longer
+// than kSceneLockWaitMs, 2 when no lock can be made beside the file ("cannot write SCENE: ...").
+int LockSceneFile(const std::string& command, const std::string& path, FileLock& lock);
 
 // Loads the scene file into host.scene with the loaded plug-ins' classes. 0 when it loaded, and
 // when it does not exist and `missingIsEmpty` (the scene stays empty); otherwise the exit code,
@@ -24,6 +34,11 @@ int OpenSceneFile(const std::string& command, Host& host, const std::string& pat
 // Saves host.scene over the file: 0, 1 when an object could not be written, 2 when the file
 // cannot be. A failure leaves the old file as it was.
 int SaveSceneFileFor(const std::string& command, Host& host, const std::string& path);
+
+// 0 when `name` is "" or no node of host.scene has it; else 1 after "a node named NAME is already
+// in SCENE": a second node of a name would make every later command that names it ambiguous.
+int RefuseTakenName(const std::string& command, Host& host, const std::string& path,
+                    const std::string& name);
 
 // The class descriptor of the loaded plug-in whose class this is, or null.
 ClassDesc* FindClassDesc(const Host& host, SClass_ID superclass, Class_ID id);

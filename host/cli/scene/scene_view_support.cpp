@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "cli/cli_support.h"
 #include "cli/command_rules.h"
 #include "cli/scene/scene_support.h"
 #include "formats/image_file.h"
+#include "viewport/viewport_navigation.h"
 
 namespace {
 // Numbers from 1e-4 to below 1e9 are written without an exponent.
@@ -47,9 +49,20 @@ bool TakeViewOption(const Arguments& arguments, size_t& i, bool allowAll, SceneV
   } else if (option == "--size") {
     if (!ParseSize(value, view.width, view.height))
       problem = "--size takes WxH, each side from 1 to " + std::to_string(PixelCanvas::kMaxSide);
-  } else if (!ParseFloat(value, view.zoom) || view.zoom <= 0.0f) {
-    problem = "--zoom takes a number above 0";
+  } else if (!ParseZoom(value, view.zoom)) {
+    problem = kZoomLimits;
+  } else {
+    view.zoomGiven = true;
   }
+  return true;
+}
+
+const char kZoomLimits[] = "--zoom takes a number from 0.0001 to 100000 (world units per pixel)";
+
+bool ParseZoom(const std::string& text, float& zoom) {
+  float parsed = 0.0f;
+  if (!ParseFloat(text, parsed) || parsed < kSmallestZoom || parsed > kLargestZoom) return false;
+  zoom = parsed;
   return true;
 }
 
@@ -85,9 +98,9 @@ std::unique_ptr<HostViewport> MakeSceneViewport(const std::string& command, Host
   // A viewport that cannot have its picture's size falls back to a single pixel.
   const ViewProjection& made = viewport->Projection();
   if (made.Width() == view.width && made.Height() == view.height) return viewport;
-  SceneFailure(command, kExitFailed,
-               "no memory for a picture of " + std::to_string(view.width) + "x" +
-                   std::to_string(view.height) + " pixels");
+  SceneFailure(command, kExitUsage,
+               "a view of " + std::to_string(view.width) + " x " + std::to_string(view.height) +
+                   " pixels is too large for memory");
   return nullptr;
 }
 
@@ -108,15 +121,26 @@ std::string ShortFloatText(float value) {
   return text;
 }
 
-bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path) {
+bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path, std::string& problem) {
   int w = canvas.Width(), h = canvas.Height();
-  if (w < 1 || h < 1) return false;
-  std::vector<unsigned char> rgb((size_t)w * h * 3);
+  if (w < 1 || h < 1) {
+    problem = "cannot write " + path + ": the picture is empty";
+    return false;
+  }
+  const std::string tooLarge = path + ": too large for memory (" + std::to_string(w) + " x " +
+                               std::to_string(h) + " pixels)";
+  std::vector<unsigned char> rgb;
+  try {
+    rgb.resize((size_t)w * h * 3);
+  } catch (const std::bad_alloc&) {
+    problem = tooLarge;
+    return false;
+  }
   const uint32_t* pixel = canvas.Pixels();
   for (size_t i = 0; i < (size_t)w * h; i++) {
     rgb[i * 3 + 0] = (unsigned char)RedOf(pixel[i]);
     rgb[i * 3 + 1] = (unsigned char)GreenOf(pixel[i]);
     rgb[i * 3 + 2] = (unsigned char)BlueOf(pixel[i]);
   }
-  return WritePng8(path, w, h, 3, rgb.data());
+  return WritePng8(path, w, h, 3, rgb.data(), problem);
 }

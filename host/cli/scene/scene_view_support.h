@@ -16,13 +16,14 @@
 const int kMaxScreenCoordinate = 1 << 20;
 
 // --view top|front|left|persp (all: render only), --size WxH (each side 1..PixelCanvas::kMaxSide)
-// and --zoom Z (world units per pixel, positive).
+// and --zoom Z (world units per pixel, ParseZoom).
 struct SceneViewOptions {
   ViewKind kind = ViewKind::Top;
   bool allViews = false;  // --view all
   int width = 640;
   int height = 480;
   float zoom = 1.0f;
+  bool zoomGiven = false;  // --zoom was among the arguments
 };
 
 // When arguments[i] is one of the view options, reads it and its value into `view`, moves i onto
@@ -30,6 +31,11 @@ struct SceneViewOptions {
 // for any other argument. `allowAll`: whether --view all is allowed.
 bool TakeViewOption(const Arguments& arguments, size_t& i, bool allowAll, SceneViewOptions& view,
                     std::string& problem);
+
+// Reads a zoom within the zooms a viewport takes (kSmallestZoom to kLargestZoom); kZoomLimits
+// says so when it is not one.
+bool ParseZoom(const std::string& text, float& zoom);
+extern const char kZoomLimits[];
 
 // Reads a screen coordinate (a whole number within kMaxScreenCoordinate of 0).
 bool ParseScreenCoordinate(const std::string& text, int& value);
@@ -48,5 +54,6 @@ std::unique_ptr<HostViewport> MakeSceneViewport(const std::string& command, Host
 // The shortest decimal text that reads back as the same float ("10.1", "5", "-0.25").
 std::string ShortFloatText(float value);
 
-// Writes the picture as an 8-bit RGB PNG file; false when it cannot.
-bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path);
+// Writes the picture as an 8-bit RGB PNG file. False with the reason when it cannot: "cannot
+// write PATH: REASON" with the system's reason, or "PATH: too large for memory (W x H pixels)".
+bool WriteCanvasPng(const PixelCanvas& canvas, const std::string& path, std::string& problem);

@@ -88,6 +88,10 @@ class HOSTSDK_API Mesh {
   Mesh(const Mesh& other);
   ~Mesh();
   Mesh& operator=(const Mesh& other);
+  // The stand-in's own: the host hands a mesh it has read to a new object without copying its
+  // arrays; `other` is left empty.
+  Mesh(Mesh&& other);
+  Mesh& operator=(Mesh&& other);
 
   // keep: entries below the smaller count keep their values, new entries are default records.
   // synchSel: the vertex or face selection is resized along (keeping its bits with keep).
@@ -126,6 +130,7 @@ class HOSTSDK_API Mesh {
 
  private:
   void CopyFrom(const Mesh& other);
+  void TakeFrom(Mesh& other);
   void DropNormals();
   void ComputeNormals() const;
   // The normals' cache, filled on the first read.

@@ -83,12 +83,19 @@ TEST_F(CommandRulesTest, HelpPrintsTheCommandsUsageOnStandardOutput) {
       SCOPED_TRACE(row.command + " " + help);
       ProgramRun run = Plughost(row.command + " " + help);
       EXPECT_EQ(run.exitCode, 0);
-      EXPECT_THAT(run.output, StartsWith("usage: plughost " + row.usage));
-      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+      if (row.command.compare(0, 6, "scene ") == 0) {
+        EXPECT_THAT(run.output, StartsWith("usage: plughost " + row.usage));
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+      } else {
+        // A command's help is its section of the manual: the usage line, then an example.
+        EXPECT_THAT(run.output, HasSubstr("\n    usage: plughost " + row.usage));
+        EXPECT_THAT(run.output, HasSubstr("\n    example: plughost " +
+                                          row.usage.substr(0, row.usage.find(' '))));
+      }
       EXPECT_EQ(run.errors, "");
     }
   }
-  for (const char* command : {"--help", "-h", "scene --help", "scene -h"}) {
+  for (const char* command : {"scene --help", "scene -h"}) {
     SCOPED_TRACE(command);
     ProgramRun run = Plughost(command);
     EXPECT_EQ(run.exitCode, 0);
@@ -108,6 +115,10 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
     return path + ": " + name + " is a reserved device name";
   };
   const std::string missingFolder = file("missing\\out.obj");
+  const std::string link = file("link.scene");
+  ASSERT_TRUE(CreateHardLinkW(WidePath(link).c_str(), WidePath(scene).c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(WidePath(picture).c_str(), WidePath(file("frame1.png")).c_str(), TRUE));
+  fixtures = Sorted(folder.Names());
   const std::string pathNotFound = SystemReason(ERROR_PATH_NOT_FOUND);
   struct Row {
     std::string arguments;
@@ -151,22 +162,42 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
            Quoted(file("x.png")),
        2, "brisvel: --json names the output " + file("x.png")},
       {"scene dump " + s + " --json " + s, 2, "scene dump: --json names the input " + scene},
+      // An output that is an input: the same name, another case, a second link to the file.
+      {"scene render " + s + " " + s, 2,
+       "scene render: the output " + scene + " is the input " + scene},
+      {"scene render " + s + " " + Quoted(file("S.SCENE")), 2,
+       "scene render: the output " + file("S.SCENE") + " is the input " + scene},
+      {"scene render " + s + " " + Quoted(link), 2,
+       "scene render: the output " + link + " is the input " + scene},
+      {"scene import " + s + " " + Quoted(file("S.scene")), 2,
+       "scene import: the output " + scene + " is the input " + file("S.scene")},
+      {"corvane " + m + " " + Quoted(file("IN.obj")), 2,
+       "corvane: the output " + file("IN.obj") + " is the input " + mesh},
+      {"quillan " + p + " " + Quoted(file("In.png")) + " --frames 1 --frame 0", 2,
+       "quillan: the output " + file("In.png") + " is the input " + picture},
+      {"quillan " + p + " " + Quoted(file("frame%d.png")) + " --frames 2 --mask " +
+           Quoted(file("frame1.png")),
+       2, "quillan: the output " + file("frame1.png") + " is the input " + file("frame1.png")},
       // Frame counts.
       {"quillan " + p + " " + Quoted(file("f.png")) + " --frames -5 --frame 0", 2,
-       "quillan: --frames takes a whole number of frames, 1 or more"},
+       "quillan: --frames takes a whole number of frames from 1 to 1000000000"},
       {"quillan " + p + " " + Quoted(file("f.png")) + " --frames 0 --frame 0", 2,
-       "quillan: --frames takes a whole number of frames, 1 or more"},
+       "quillan: --frames takes a whole number of frames from 1 to 1000000000"},
       // Outputs that cannot be written, with the path and the system's reason.
       {"corvane " + m + " " + Quoted(missingFolder), 2,
        "corvane: cannot write " + missingFolder + ": " + pathNotFound},
       {"corvane " + m + " " + Quoted(file("out.obj")) + " --json " + Quoted(file("no\\r.json")), 2,
        "corvane: cannot write " + file("no\\r.json") + ": " + pathNotFound},
-      {"dravick " + m + " " + Quoted(file("no\\pieces")), 2,
-       "dravick: cannot make the folder " + file("no\\pieces") + ": " + pathNotFound},
+      // dravick makes OUTDIR with its parents, and removes them again when the run fails.
+      {"dravick " + m + " " + Quoted(file("no\\pieces")) + " --json " +
+           Quoted(file("neither\\r.json")),
+       2, "dravick: cannot write " + file("neither\\r.json") + ": " + pathNotFound},
       {"quillan " + p + " " + Quoted(missingFolder + "%d.png") + " --frames 2", 2,
        "quillan: cannot write " + missingFolder + "0.png: " + pathNotFound},
       {"scene dump " + s + " --json " + Quoted(missingFolder), 2,
        "scene dump: cannot write " + missingFolder + ": " + pathNotFound},
+      {"scene render " + s + " " + Quoted(missingFolder + ".png"), 2,
+       "scene render: cannot write " + missingFolder + ".png: " + pathNotFound},
       // The operation refused, with its reason.
       {"corvane " + m + " " + Quoted(file("out.obj")) + " --range 5 5", 1,
        "corvane: fewer than two material IDs in range 5..5"},
@@ -176,6 +207,24 @@ TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
        "quillan: the filter stopped on frame 0: the mask " + shortMask +
            " (3 x 1 pixels) has fewer lines than the frame (3 x 2 pixels)"},
       {"scene copy " + s + " Nobody", 1, "scene copy: no node named Nobody in " + scene},
+      // Names that are taken, a file that is no scene, and limits the messages name.
+      {"scene add-dummy " + s + " --name Dummy01", 1,
+       "scene add-dummy: a node named Dummy01 is already in " + scene},
+      {"scene copy " + s + " Dummy01 --name Dummy01", 1,
+       "scene copy: a node named Dummy01 is already in " + scene},
+      {"scene import " + s + " " + m + " --name Dummy01", 1,
+       "scene import: a node named Dummy01 is already in " + scene},
+      {"scene dump " + p, 2,
+       "scene dump: " + picture +
+           ": offset 0: chunk 0x5089 is not a scene chunk (0x4353): this is not a scene file"},
+      {"scene render " + s + " " + Quoted(file("z.png")) + " --zoom 1e-38", 2,
+       "scene render: --zoom takes a number from 0.0001 to 100000 (world units per pixel)"},
+      {"scene create-dummy " + s + " --drag 1,1 2,2 --zoom 200000", 2,
+       "scene create-dummy: --zoom takes a number from 0.0001 to 100000 (world units per pixel)"},
+      {"quillan " + p + " " + Quoted(file("f.png")) + " --frames 1 --frame 1000000001", 2,
+       "quillan: --frame takes a whole frame number from -1000000000 to 1000000000"},
+      {"scene pick " + s + " 1 2 --circle 2000000", 2,
+       "scene pick: --circle takes a radius of pixels from 0 to 1048576"},
   };
   const std::string sceneBytes = ReadTextFile(scene);
   for (const Row& row : rows) {

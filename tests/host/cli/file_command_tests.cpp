@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "formats/image_file.h"
 #include "host.h"
 #include "run_program.h"
 #include "temp_files.h"
@@ -74,8 +76,11 @@ TEST(FileCommands, MeshCommandsRefuseFilesTheReaderRefuses) {
 TEST(FileCommands, QuillanRefusesImagesTheDecoderRefuses) {
   TempFolder folder;
   const std::string signature("\x89PNG\r\n\x1a\n", 8);
-  const std::string header20000("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\0\0\0\0\0\0\0\0", 25);
-  const std::string tail("\0\0\0\x01IDAT\0\0\0\0\0\0\0\0\0IEND\0\0\0\0", 25);
+  const std::string header20000(
+      "\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\0\0\0\0\xc6\x1b\x19\xe5", 25);
+  const std::string tail("\0\0\0\x01IDAT\0\x28\x38\x7d\xe8\0\0\0\0IEND\xae\x42\x60\x82", 25);
+  std::string flippedChecksum = signature + header20000 + tail;
+  flippedChecksum[8 + 24] ^= 0x01;
   struct Row {
     const char* name;
     std::string bytes;
@@ -86,6 +91,7 @@ TEST(FileCommands, QuillanRefusesImagesTheDecoderRefuses) {
        " as a PNG (the file ends inside a chunk or before IEND)"},
       {"random.png", RandomBytes(4096, 3), " as a PNG (not a PNG file)"},
       {"huge.png", signature + header20000 + tail, ": too large for memory (20000 x 20000 pixels)"},
+      {"checksum.png", flippedChecksum, " as a PNG (chunk IHDR at offset 8: checksum differs)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -107,4 +113,42 @@ TEST(FileCommands, PlughostIsLargeAddressAware) {
   const IMAGE_NT_HEADERS32* nt =
       reinterpret_cast<const IMAGE_NT_HEADERS32*>(image.data() + dos->e_lfanew);
   EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
+}
+
+// quillan's PNG frames have the depth of its input, and a 16-bit one holds the exact values that
+// the .pam of the same run holds.
+TEST(FileCommands, QuillanWritesPngFramesOfTheInputsBitDepth) {
+  TempFolder folder;
+  const std::vector<uint16_t> deep = {0x0102, 0x0304, 0x0506, 0x0708, 0xF1F2, 0xF3F4, 0xF5F6, 9};
+  std::string problem;
+  const std::string deepInput = folder.File("deep.png");
+  ASSERT_TRUE(WritePng16(deepInput, 2, 1, deep.data(), problem)) << problem;
+  const unsigned char rgb[2 * 3] = {10, 20, 30, 40, 50, 60};
+  const std::string flatInput = folder.File("flat.png");
+  ASSERT_TRUE(WritePng8(flatInput, 2, 1, 3, rgb));
+  const std::string colours = " --frames 3 --start 4660,4661,4662 --end 65535,65534,65533";
+  for (const char* out : {"d%d.png", "d%d.pam"})
+    ASSERT_EQ(RunProgram("plughost.exe quillan " + Quoted(deepInput) + " " +
+                         Quoted(folder.File(out)) + colours)
+                  .exitCode,
+              0);
+  ASSERT_EQ(RunProgram("plughost.exe quillan " + Quoted(flatInput) + " " +
+                       Quoted(folder.File("e%d.png")) + colours)
+                .exitCode,
+            0);
+  for (int frame = 0; frame < 3; frame++) {
+    SCOPED_TRACE(frame);
+    const std::string n = std::to_string(frame);
+    const std::string deepPng = ReadTextFile(folder.File("d" + n + ".png"));
+    ASSERT_GT(deepPng.size(), 24u);
+    EXPECT_EQ(deepPng[24], 16) << "a 16-bit PNG";
+    Image16 png, pam, flat;
+    ASSERT_TRUE(ReadPng16(folder.File("d" + n + ".png"), png, problem)) << problem;
+    ASSERT_TRUE(ReadPam16(folder.File("d" + n + ".pam"), pam, problem)) << problem;
+    EXPECT_EQ(png.rgba, pam.rgba) << "sample for sample";
+    EXPECT_NE(pam.rgba[0] & 0xFF, 0) << "the frame's colour has a low byte";
+    EXPECT_EQ(ReadTextFile(folder.File("e" + n + ".png"))[24], 8) << "8-bit input, 8-bit PNG";
+    ASSERT_TRUE(ReadPng16(folder.File("e" + n + ".png"), flat, problem)) << problem;
+    EXPECT_EQ(flat.rgba[0], (pam.rgba[0] >> 8) * 257) << "the high byte";
+  }
 }

@@ -1,6 +1,8 @@
 // plughost scene export and import of glTF files, and corvane and dravick on glTF files, through
 // the real plug-ins: a scene survives the trip out and back, corvane's colours and dravick's
 // pieces come out as glTF, and files the reader refuses leave nothing written.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -286,4 +288,49 @@ TEST_F(GltfCommandTest, FilesTheReaderRefusesLeaveNothingWritten) {
     EXPECT_EQ(ReadTextFile(existing), before);
     EXPECT_EQ(folder.Names().size(), 2u + (&row - rows)) << "nothing new beside the inputs";
   }
+}
+
+TEST_F(GltfCommandTest, BatchTakesGlbInputsAndWritesWhatTheSingleCommandWrites) {
+  const std::string scene = folder.File("tiles.scene");
+  {
+    Host host;
+    SceneObjectClasses classes(host.plugins);
+    host.scene.AddNode(NewEditableMesh(FourMaterialMesh()), "tiles");
+    std::string problem;
+    ASSERT_EQ(SaveSceneFile(host.scene, classes, scene, problem), SceneFileResult::kOk) << problem;
+  }
+  const std::string inputs = folder.File("inputs");
+  ASSERT_TRUE(CreateDirectoryA(inputs.c_str(), nullptr));
+  const std::string glb = folder.File("inputs\\tiles.glb");
+  folder.Write("inputs\\notes.txt", "not a mesh: batch passes it over");
+  ExpectDone(Plughost("scene export " + Quoted(scene) + " " + Quoted(glb)));
+  const std::string single = folder.File("single.glb");
+  ExpectDone(Plughost("corvane " + Quoted(glb) + " " + Quoted(single)));
+
+  const std::string out = folder.File("out");
+  ExpectDone(Plughost("batch corvane " + Quoted(inputs) + " " + Quoted(out) + " -j 1"));
+  EXPECT_EQ(ReadTextFile(out + "\\tiles.glb"), ReadTextFile(single))
+      << "the batch writes a .glb for a .glb, as the single command does";
+}
+
+TEST_F(GltfCommandTest, AGltfImportTakesNoUpAxis) {
+  const std::string scene = folder.File("s.scene"), empty = folder.File("empty.scene");
+  ExpectDone(Plughost("scene add-dummy " + Quoted(empty)));
+  const std::string glb = folder.File("one.glb");
+  ExpectDone(Plughost("scene export " + Quoted(empty) + " " + Quoted(glb)));
+  ProgramRun run = Plughost("scene import " + Quoted(scene) + " " + Quoted(glb) + " --up y");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.errors, HasSubstr("a glTF file is Y up by its format"));
+  EXPECT_THAT(folder.Names(), ::testing::Not(::testing::Contains("s.scene")));
+}
+
+TEST_F(GltfCommandTest, AnImportedNameTheSceneHasIsNumbered) {
+  const std::string source = folder.File("source.scene"), scene = folder.File("s.scene");
+  ExpectDone(Plughost("scene add-dummy " + Quoted(source) + " --name Marker"));
+  const std::string glb = folder.File("marker.glb");
+  ExpectDone(Plughost("scene export " + Quoted(source) + " " + Quoted(glb)));
+  ExpectDone(Plughost("scene import " + Quoted(scene) + " " + Quoted(glb)));
+  ProgramRun again = Plughost("scene import " + Quoted(scene) + " " + Quoted(glb));
+  ExpectDone(again);
+  EXPECT_EQ(again.output, "Marker01\n") << "the second Marker may not share the first's name";
 }

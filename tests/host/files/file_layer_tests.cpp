@@ -91,6 +91,9 @@ TEST(FileNames, OneFileUnderTwoNamesIsTheSamePath) {
   EXPECT_TRUE(SamePath(file, link)) << "a second link to the file";
   EXPECT_FALSE(SamePath(file, folder.File("other.obj")));
   EXPECT_FALSE(SamePath(file, folder.Path()));
+  // A file not made yet has no identity: its full name counts, in any case.
+  EXPECT_TRUE(SamePath(folder.File("new\\Frame.png"), folder.File("NEW\\frame.PNG")));
+  EXPECT_FALSE(SamePath(folder.File("new\\frame.png"), folder.File("new\\frame2.png")));
 }
 
 TEST(FileNames, WideNamesReachFilesOutsideTheAnsiCodePage) {

@@ -139,8 +139,9 @@ TEST(ImageFile, UnreadableFilesAreNamedInTheMessage) {
   std::string huge = folder.Write(
       "huge.png", std::string("\x89PNG\r\n\x1a\n", 8) +
                       std::string("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\0\0\0\0", 21) +
-                      std::string("\0\0\0\0", 4) + std::string("\0\0\0\x01IDAT\0\0\0\0\0", 13) +
-                      std::string("\0\0\0\0IEND\0\0\0\0", 12));
+                      std::string("\xc6\x1b\x19\xe5", 4) +
+                      std::string("\0\0\0\x01IDAT\0\x28\x38\x7d\xe8", 13) +
+                      std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12));
   EXPECT_FALSE(ReadPng16(huge, image, problem));
   EXPECT_EQ(problem, huge + ": too large for memory (20000 x 20000 pixels)");
   EXPECT_FALSE(ReadPam16(text, image, problem));

@@ -46,6 +46,18 @@ TEST(ObjReader, TakesTheLinesOfExportersAndSkipsTheRest) {
   EXPECT_TRUE(mesh.textureCorners.empty());
 }
 
+TEST(ObjReader, ALeadingByteOrderMarkIsNoPartOfTheFirstLine) {
+  const std::string text = std::string(kTriangle) + "f 1 2 3\n";
+  ObjMeshArrays plain, marked;
+  ObjReadFailure failure;
+  ASSERT_EQ(Read(text, plain, failure), ObjReadResult::kOk);
+  ASSERT_EQ(Read("\xEF\xBB\xBF" + text, marked, failure), ObjReadResult::kOk) << failure.text;
+  EXPECT_EQ(marked.positions, plain.positions);
+  EXPECT_EQ(marked.corners, plain.corners);
+  // Only at the very start: elsewhere the bytes are a line the reader does not know.
+  EXPECT_NE(Read(" \xEF\xBB\xBF" + text, marked, failure), ObjReadResult::kOk);
+}
+
 TEST(ObjReader, KeepsTextureCornersWhenEveryCornerHasOne) {
   ObjMeshArrays mesh;
   ObjReadFailure failure;

@@ -143,6 +143,10 @@ TEST(PngDecoder, HandsPalettesLowDepthsInterlacingAndTransparencyToStb) {
       {"palette with tRNS",
        Png(Header(2, 1, 8, 3), {0, 1, 0}, {{"PLTE", {10, 20, 30, 40, 50, 60}}, {"tRNS", {128}}}),
        {40 * 257, 50 * 257, 60 * 257, 65535, 10 * 257, 20 * 257, 30 * 257, 128 * 257}},
+      {"2-bit palette, every entry used",
+       Png(Header(3, 1, 2, 3), {0, 0x18}, {{"PLTE", {10, 20, 30, 40, 50, 60, 70, 80, 90}}}),
+       {10 * 257, 20 * 257, 30 * 257, 65535, 40 * 257, 50 * 257, 60 * 257, 65535, 70 * 257,
+        80 * 257, 90 * 257, 65535}},
       {"2-bit grey",
        Png(Header(3, 1, 2, 0), {0, 0x6C}),  // 01 10 11
        {0x5555, 0x5555, 0x5555, 65535, 0xAAAA, 0xAAAA, 0xAAAA, 65535, 65535, 65535, 65535, 65535}},
@@ -187,6 +191,18 @@ TEST(PngDecoder, RefusesHostileFilesBeforeDecoding) {
   PutChunk(emptyFirstPalette, "IDAT", {});
   PutChunk(emptyFirstPalette, "IDAT", Compressed({0, 0, 0}));
   PutChunk(emptyFirstPalette, "IEND", {});
+  // One flipped byte in a checksum: the IHDR's ends at 33, the IDAT's 12 bytes before the end.
+  Bytes badHeaderChecksum = Png(header, raw);
+  badHeaderChecksum[32] ^= 1;
+  Bytes badDataChecksum = Png(header, raw);
+  badDataChecksum[badDataChecksum.size() - 13] ^= 0x80;
+  Bytes twoHeaders = kSignature;
+  PutChunk(twoHeaders, "IHDR", header);
+  PutChunk(twoHeaders, "IHDR", Header(1, 1, 8, 0));
+  PutChunk(twoHeaders, "IDAT", goodData);
+  PutChunk(twoHeaders, "IEND", {});
+  // A palette of three entries, and 2-bit pixels 0 and 3 (0x30): index 3 lies past it.
+  const Bytes threeEntries = {0, 0, 0, 9, 9, 9, 255, 255, 255};
   struct Row {
     const char* what;
     Bytes png;
@@ -194,6 +210,19 @@ TEST(PngDecoder, RefusesHostileFilesBeforeDecoding) {
     const char* detail;
   };
   const Row rows[] = {
+      {"a flipped bit in IHDR's checksum", badHeaderChecksum, PngReadResult::kCorrupt,
+       "chunk IHDR at offset 8: checksum differs"},
+      {"a flipped bit in IDAT's checksum", badDataChecksum, PngReadResult::kCorrupt,
+       "chunk IDAT at offset 33: checksum differs"},
+      {"a second IHDR", twoHeaders, PngReadResult::kCorrupt, "a second IHDR chunk at offset 33"},
+      {"palette index past the palette",
+       Png(Header(2, 1, 2, 3), {0, 0x30}, {{"PLTE", threeEntries}}), PngReadResult::kCorrupt,
+       "palette index 3 past the 3-entry palette"},
+      {"8-bit palette index past the palette",
+       Png(Header(2, 1, 8, 3), {0, 200, 1}, {{"PLTE", threeEntries}}), PngReadResult::kCorrupt,
+       "palette index 200 past the 3-entry palette"},
+      {"a PLTE of 4 bytes", Png(Header(2, 1, 8, 3), {0, 0, 1}, {{"PLTE", {1, 2, 3, 4}}}),
+       PngReadResult::kCorrupt, "a bad PLTE chunk"},
       {"empty", {}, PngReadResult::kNotPng, ""},
       {"seven bytes", Bytes(kSignature.begin(), kSignature.begin() + 7), PngReadResult::kNotPng,
        ""},

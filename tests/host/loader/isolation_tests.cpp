@@ -13,6 +13,9 @@
 #include "run_program.h"
 #include "temp_files.h"
 
+#define XXH_INLINE_ALL
+#include "xxhash.h"
+
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -43,8 +46,8 @@ void CopyInto(const std::string& source, const std::string& folder) {
   ASSERT_TRUE(CopyFileA(source.c_str(), target.c_str(), FALSE)) << source;
 }
 
-// A folder with copies of the build's five plug-ins and the library that faults in LibClassDesc.
-void MakePluginFolderWithAFault(const std::string& folder) {
+// A folder with copies of the build's five plug-ins and one library of fixtures/isolation.
+void MakePluginFolderWith(const std::string& folder, const std::string& fixture) {
   CreateDirectoryA(folder.c_str(), nullptr);
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((DefaultPluginFolder() + "\\*").c_str(), &found);
@@ -54,7 +57,59 @@ void MakePluginFolderWithAFault(const std::string& folder) {
       CopyInto(DefaultPluginFolder() + "\\" + found.cFileName, folder);
   } while (FindNextFileA(search, &found));
   FindClose(search);
-  CopyInto(FixtureFolder("isolation") + "\\faultclassdesc.dlu", folder);
+  CopyInto(FixtureFolder("isolation") + "\\" + fixture, folder);
+}
+
+void MakePluginFolderWithAFault(const std::string& folder) {
+  MakePluginFolderWith(folder, "faultclassdesc.dlu");
+}
+
+// A copy of the program with its own plug-in folder, and an OBJ file that corvane can select in.
+struct ProgramCopy {
+  explicit ProgramCopy(const std::string& fixture) {
+    CopyInto(ExecutableFolder() + "\\plughost.exe", folder.Path());
+    CopyInto(ExecutableFolder() + "\\hostsdk.dll", folder.Path());
+    MakePluginFolderWith(folder.File("plugins"), fixture);
+    mesh = folder.Write("quads.obj",
+                        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 2 0 0\nv 2 1 0\n"
+                        "usemtl red\nf 1 2 4 3\nusemtl blue\nf 2 5 6 4\n");
+  }
+  ProgramRun Run(const std::string& arguments) const {
+    return RunProgram("\"" + folder.File("plughost.exe") + "\" " + arguments);
+  }
+  ProgramRun RunCorvane() const {
+    return Run("corvane \"" + mesh + "\" \"" + folder.File("out.obj") + "\"");
+  }
+  TempFolder folder;
+  std::string mesh;
+};
+
+std::string HexText(uint64_t value) {
+  char text[17];
+  snprintf(text, sizeof(text), "%08X%08X", (unsigned)(value >> 32), (unsigned)value);
+  return text;
+}
+
+FILETIME WriteTimeOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  EXPECT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) << path;
+  return data.ftLastWriteTime;
+}
+
+void SetWriteTime(const std::string& path, const FILETIME& time) {
+  HANDLE file =
+      CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+  CloseHandle(file);
+}
+
+// Copies `source` over `target` and gives it the time `target` had, as `cp -p` of a file of
+// that time, an archive's extraction or a build that keeps times would.
+void CopyKeepingTime(const std::string& source, const std::string& target) {
+  FILETIME old = WriteTimeOf(target);
+  ASSERT_TRUE(CopyFileA(source.c_str(), target.c_str(), FALSE)) << source;
+  SetWriteTime(target, old);
 }
 
 // What the libraries of fixtures/isolation are refused for (each reason begins so).
@@ -134,12 +189,8 @@ TEST(PluginIsolation, ASecondStartTakesWhatTheFirstFoundUntilAFileChanges) {
     EXPECT_EQ(ReasonFor(second, "faultclassdesc.dlu"), crashed);
   }
   // A new write time makes it another file, which must be checked again.
-  HANDLE file = CreateFileA((plugins + "\\good.dlu").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
   FILETIME later = {0x12345678, 0x01D00000};
-  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &later));
-  CloseHandle(file);
+  SetWriteTime(plugins + "\\good.dlu", later);
   PluginLoader third(CacheOnlySettings(folder));
   third.LoadFolder(plugins);
   EXPECT_EQ(ReasonFor(third, "good.dlu"), "cannot be checked: the check program " +
@@ -155,12 +206,18 @@ TEST(PluginIsolation, ADamagedCacheNeverLetsALibraryInUnchecked) {
   std::string path = plugins + "\\good.dlu";
   WIN32_FILE_ATTRIBUTE_DATA data;
   ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
-  char time[17];
-  snprintf(time, sizeof(time), "%08lX%08lX", data.ftLastWriteTime.dwHighDateTime,
-           data.ftLastWriteTime.dwLowDateTime);
-  const std::string header = "plughost plug-in checks 1\n";
+  const std::string time = HexText((uint64_t)data.ftLastWriteTime.dwHighDateTime << 32 |
+                                   data.ftLastWriteTime.dwLowDateTime);
+  const std::string bytes = ReadTextFile(path);
+  const std::string hash = HexText(XXH3_64bits(bytes.data(), bytes.size()));
+  // The hash of the same number of other bytes: the faulting library, as if copied over it.
+  const std::string other = ReadTextFile(FixtureFolder("isolation") + "\\faultclassdesc.dlu");
+  ASSERT_EQ(other.size(), bytes.size());
+  const std::string otherHash = HexText(XXH3_64bits(other.data(), other.size()));
+  const std::string header = "plughost plug-in checks 2\n";
   const std::string size = std::to_string(data.nFileSizeLow);
-  const std::string key = path + "\t" + size + "\t" + time + "\t";
+  const std::string place = path + "\t" + size + "\t" + time + "\t";
+  const std::string key = place + hash + "\t";
   std::string randomBytes;
   for (unsigned i = 0, x = 12345; i < 4096; i++)
     randomBytes += (char)((x = x * 1103515245 + 12345) >> 16);
@@ -172,16 +229,24 @@ TEST(PluginIsolation, ADamagedCacheNeverLetsALibraryInUnchecked) {
   const Row rows[] = {
       {"a sound entry", header + key + "ok\n", true},
       {"no header", key + "ok\n", false},
-      {"another header", "plughost plug-in checks 2\n" + key + "ok\n", false},
-      {"another size", header + path + "\t" + size + "0\t" + time + "\tok\n", false},
-      {"another time", header + path + "\t" + size + "\t0000000000000000\tok\n", false},
-      {"another path", header + path + "x\t" + size + "\t" + time + "\tok\n", false},
+      {"the header before content hashes", "plughost plug-in checks 1\n" + place + "ok\n", false},
+      {"another header", "plughost plug-in checks 3\n" + key + "ok\n", false},
+      {"the same size and time with other bytes", header + place + otherHash + "\tok\n", false},
+      {"an ok line written by hand", header + place + "0000000000000000\tok\n", false},
+      {"no hash", header + place + "ok\n", false},
+      {"a truncated line", header + key.substr(0, key.size() - 5), false},
+      {"a truncated line then a sound one",
+       header + place + hash.substr(0, 7) + "\n" + key + "ok\n", true},
+      {"another size", header + path + "\t" + size + "0\t" + time + "\t" + hash + "\tok\n", false},
+      {"another time", header + path + "\t" + size + "\t0000000000000000\t" + hash + "\tok\n",
+       false},
+      {"another path", header + path + "x\t" + size + "\t" + time + "\t" + hash + "\tok\n", false},
       {"the path twice", header + key + "ok\n" + key + "ok\n", false},
       {"a carriage return", header + key + "ok\r\n", false},
       {"no line end", header + key + "ok", false},
       {"an extra field", header + key + "ok\textra\n", false},
-      {"a size that overflows", header + path + "\t99999999999999999999\t" + time + "\tok\n",
-       false},
+      {"a size that overflows",
+       header + path + "\t99999999999999999999\t" + time + "\t" + hash + "\tok\n", false},
       {"a refusal with a control byte", header + key + "refused\tbad\x01reason\n", false},
       {"random bytes", randomBytes, false},
       {"larger than any cache", header + key + "ok\n" + std::string(1024 * 1024, '\n'), false},
@@ -231,15 +296,26 @@ TEST(PlughostList, RefusesADllMainThatNeverReturnsAfterFiveSeconds) {
 // Every command loads the plug-in folder beside the program, so a copy of the program with its
 // own folder shows that the loader's refusal does not stop the command.
 TEST(PlughostCorvane, RunsWithALibraryThatFaultsInThePluginFolder) {
-  TempFolder folder;
-  CopyInto(ExecutableFolder() + "\\plughost.exe", folder.Path());
-  CopyInto(ExecutableFolder() + "\\hostsdk.dll", folder.Path());
-  MakePluginFolderWithAFault(folder.File("plugins"));
-  std::string in = folder.Write("quads.obj",
-                                "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 2 0 0\nv 2 1 0\n"
-                                "usemtl red\nf 1 2 4 3\nusemtl blue\nf 2 5 6 4\n");
-  ProgramRun run = RunProgram("\"" + folder.File("plughost.exe") + "\" corvane \"" + in + "\" \"" +
-                              folder.File("out.obj") + "\"");
+  ProgramCopy copy("faultclassdesc.dlu");
+  ProgramRun run = copy.RunCorvane();
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_THAT(ReadTextFile(folder.File("out.obj")), HasSubstr("v 1 0 0 1 1 1\n"));
+  EXPECT_THAT(ReadTextFile(copy.folder.File("out.obj")), HasSubstr("v 1 0 0 1 1 1\n"));
+}
+
+// A library that faults, copied over a checked one of the same size and given its old time: the
+// check cache knows it by its content, so it is checked again and refused, and no command dies.
+TEST(PlughostList, ALibraryCopiedOverACheckedOneKeepingSizeAndTimeIsCheckedAgain) {
+  ProgramCopy copy("good.dlu");
+  ProgramRun first = copy.Run("list");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  EXPECT_THAT(first.output, HasSubstr("good.dlu  kind=utility"));
+  CopyKeepingTime(FixtureFolder("isolation") + "\\faultclassdesc.dlu",
+                  copy.folder.File("plugins\\good.dlu"));
+  ProgramRun second = copy.Run("list");
+  EXPECT_EQ(second.exitCode, 1) << "a refusal, as for any refused library";
+  EXPECT_THAT(second.output,
+              HasSubstr("refused good.dlu: crashed in LibClassDesc (access violation)"));
+  EXPECT_EQ(second.errors, "plughost: list: 1 of 6 libraries refused\n");
+  ProgramRun corvane = copy.RunCorvane();
+  EXPECT_EQ(corvane.exitCode, 0) << corvane.errors;
 }

@@ -86,8 +86,7 @@ TEST(PlughostList, BadUsageAndAMissingFolderExitTwoWithOneLineOnStandardError) {
 }
 
 TEST(PlughostList, HelpPrintsTheUsageOnStandardOutput) {
-  for (const char* commandLine : {"plughost.exe --help", "plughost.exe -h",
-                                  "plughost.exe list --help", "plughost.exe list -h"}) {
+  for (const char* commandLine : {"plughost.exe list --help", "plughost.exe list -h"}) {
     SCOPED_TRACE(commandLine);
     ProgramRun run = RunProgram(commandLine);
     EXPECT_EQ(run.exitCode, 0);

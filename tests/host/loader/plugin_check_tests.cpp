@@ -221,6 +221,7 @@ TEST(PluginCheckCache, KeepsOneEntryPerPathAndReadsBackWhatItWrites) {
   cache.Put(bad);
   PluginCheckCacheEntry newer = good;
   newer.key.size = 91000;
+  newer.key.contentHash = 0xFEDCBA9876543210ull;
   cache.Put(newer);
   cache.Put(Entry("C:\\plugins\\odd\n.dlu", 1, 1));  // a line break cannot be written
   PluginCheckCache read;
@@ -229,6 +230,9 @@ TEST(PluginCheckCache, KeepsOneEntryPerPathAndReadsBackWhatItWrites) {
   EXPECT_EQ(read.Find(good.key), nullptr) << "the newer entry for the path replaced it";
   ASSERT_NE(read.Find(newer.key), nullptr);
   EXPECT_TRUE(read.Find(newer.key)->accepted);
+  PluginCheckKey otherBytes = newer.key;
+  otherBytes.contentHash ^= 1;
+  EXPECT_EQ(read.Find(otherBytes), nullptr) << "the same path, size and time with other bytes";
   ASSERT_NE(read.Find(bad.key), nullptr);
   EXPECT_EQ(read.Find(bad.key)->problem, bad.problem);
 }

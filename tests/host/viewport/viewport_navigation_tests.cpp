@@ -64,6 +64,17 @@ TEST(ViewTargetTest, TheTargetIsWhatTheCenterShowsInEveryView) {
   EXPECT_TRUE(unusable.Target() == Point3());
 }
 
+// The centre pixel of every view lies over the target: on the construction plane through the
+// origin, that is the origin itself, to the float (the ray's sum in float missed it by 8.6e-06).
+TEST(ViewTargetTest, TheCentrePixelIsOverTheOriginInEveryView) {
+  for (ViewKind kind : kViewKinds) {
+    SCOPED_TRACE(ViewKeyword(kind));
+    ViewProjection view(kind, 640, 480, 1.0f);
+    const Point3 world = Under(view, 320, 240);
+    EXPECT_LT(Length(world), 1e-9f) << world.x << " " << world.y << " " << world.z;
+  }
+}
+
 TEST_F(ViewportNavigationTest, TheWheelZoomsAboutTheCursorInTheOrthographicViews) {
   const Point3 before = Under(View(0), 150, 40);
   Wheel(0, 150, 40, WHEEL_DELTA);

@@ -94,7 +94,7 @@ TEST_F(CreateDummyCliTest, AbortedDragsAddNothingAndLeaveTheFileAsItWas) {
   EXPECT_THAT(run.errors, StartsWith("plughost: scene create-dummy: no dummy was made"));
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
   EXPECT_EQ(ReadTextFile(scene), before);
-  EXPECT_THAT(Dump(), HasSubstr(": 1 nodes"));
+  EXPECT_THAT(Dump(), HasSubstr(": 1 node\n"));
   const std::string fresh = folder.File("fresh.scene");
   EXPECT_EQ(Scene("create-dummy \"" + fresh + "\" --abort --drag 100,100 120,100").exitCode, 1);
   EXPECT_EQ(GetFileAttributesA(fresh.c_str()), INVALID_FILE_ATTRIBUTES) << "no new file";

@@ -144,7 +144,7 @@ TEST_F(SceneViewCliTest, NamedNodesAreDrawnSelectedOrFrozenAndTheFileStaysAsItWa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    Picture picture = Render(std::string("--size 200x200 ") + c.options);
+    Picture picture = Render(std::string("--size 200x200 --zoom 1 ") + c.options);
     EXPECT_EQ(picture.At(65, 110), c.left);
     EXPECT_EQ(picture.At(125, 110), c.right);
   }
@@ -156,7 +156,7 @@ TEST_F(SceneViewCliTest, NamedNodesAreDrawnSelectedOrFrozenAndTheFileStaysAsItWa
 // centre (the perspective view looks at the origin) and its name in its corner.
 TEST_F(SceneViewCliTest, AllViewsAreTheViewPanelsFourViewportsInOnePicture) {
   AddDummy("--size 20 --no-tripod");
-  Picture picture = Render("--view all --size 402x302");
+  Picture picture = Render("--view all --size 402x302 --zoom 1");
   ASSERT_TRUE(picture.Read());
   EXPECT_EQ(picture.Width(), 402);
   EXPECT_EQ(picture.Height(), 302);

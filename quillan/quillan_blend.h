@@ -1,0 +1,27 @@
+// The blend of a line of pixels with the frame colour through the mask, eight channels at a time
+// where the processor has SSE2. Plain integers, no Windows types.
+//
+// Each blended channel gets exactly what the host's integer Lerp(colour, channel, m) gives for
+// channel values and weights from 0 to 65535:
+//   q = d * m / 65535 with d = |channel - colour|, truncated, taken as
+//       (p + (p >> 16) + 1) >> 16 for p = d * m, which is the same for every such p;
+//   colour + q where channel >= colour, colour - q where it is below.
+// Alpha is Lerp(alpha, alpha, m), which is alpha for every m, and stays as read. A mask value
+// from 65530 up keeps the pixel as read; 0 gives the pure colour (q is 0).
+#pragma once
+
+#include <cstdint>
+
+// Mask values from here up keep the pixel as read; 65529 still blends.
+const uint16_t kQuillanMaskKeepsImage = 65530;
+
+// Pixels as the host lays them out: red, green, blue, alpha, 16 bits each.
+struct QuillanPixel {
+  uint16_t red, green, blue, alpha;
+};
+
+// Blends the first pixels of the line through mask[0 ..] and returns how many it blended: a
+// multiple of four no larger than width, or 0 when the processor lacks SSE2. The caller blends
+// the rest through its Lerp.
+int QuillanBlendPixelsWide(QuillanPixel* line, const uint16_t* mask, int width, uint16_t red,
+                           uint16_t green, uint16_t blue);
