@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "formats/image_file.h"
 #include "gltf_exports.h"
 #include "gui_process.h"
 #include "temp_files.h"
@@ -68,6 +69,20 @@ TEST(DemoPageTest, EveryPictureOfTheDemoIsOnItsPageAndOpensAsAPng) {
                             "creation_drag.png", "creation_done.png"}));
   // Each picture has a line of its own saying what it shows.
   EXPECT_EQ(Attributes(page, "alt").size(), pictures.size());
+  // The application with the Listener and the Editor tiled on the views' lower quarters, in
+  // front of it: their text boxes are white where the views would be dark.
+  Image16 application;
+  std::string problem;
+  ASSERT_TRUE(ReadPng16(out + "\\application.png", application, problem)) << problem;
+  for (POINT inside : {POINT{420, 820}, POINT{900, 820}}) {
+    SCOPED_TRACE(inside.x);
+    ASSERT_LT((size_t)inside.y, (size_t)application.height);
+    const uint16_t* pixel =
+        &application.rgba[((size_t)inside.y * application.width + inside.x) * 4];
+    EXPECT_EQ(pixel[0] >> 8, 255);
+    EXPECT_EQ(pixel[1] >> 8, 255);
+    EXPECT_EQ(pixel[2] >> 8, 255);
+  }
 
   std::vector<std::string> links = Attributes(page, "href");
   for (const std::string& link : links)

@@ -75,6 +75,6 @@ bool ApplicationPicture(const std::string& folder) {
   if (!host.scene.FindNode(kNewName)) return Fail("the helper was not renamed");
 
   std::string picture = folder + "\\application.png";
-  KeepOwnedWindowsInFront(application.MainWindow());
+  application.HandleMessages();  // what the clicks left waiting: the script windows raised
   return Wrote(SaveWindowScreenshot(application.MainWindow(), picture), picture);
 }
