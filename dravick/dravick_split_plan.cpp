@@ -82,6 +82,7 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
   const uint32_t vertexLimit = (uint32_t)vertexCount;
   const uint32_t textureLimit = (uint32_t)textureVertexCount;
   int plannedCount = 0;
+  uint32_t cornersDiffer = 0;  // any bit set: some texture face's corners are not its face's
   for (int f = 0; f < source.faceCount; f++) {
     const Face& face = source.faces[f];
     if (Corner(face, 0) >= vertexLimit || Corner(face, 1) >= vertexLimit ||
@@ -92,6 +93,9 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
       if (Corner(textureFace, 0) >= textureLimit || Corner(textureFace, 1) >= textureLimit ||
           Corner(textureFace, 2) >= textureLimit)
         return DravickPlanResult::kInconsistentMesh;
+      cornersDiffer |= (Corner(textureFace, 0) ^ Corner(face, 0)) |
+                       (Corner(textureFace, 1) ^ Corner(face, 1)) |
+                       (Corner(textureFace, 2) ^ Corner(face, 2));
     }
     int id = face.getMatID();
     if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
@@ -99,6 +103,7 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
     plannedCount++;
   }
   facesInNoPiece = source.faceCount - plannedCount;
+  texturesFollowFaces = hasTextureFaces && cornersDiffer == 0;
   // Every planned face gives three list entries at most, which must stay countable.
   if (plannedCount > INT_MAX / 3) return DravickPlanResult::kOutOfMemory;
 
@@ -247,9 +252,27 @@ void DravickSplitPlan::FillPiece(int piece, const Record* records, const Point3*
   }
 }
 
+// The texture side of a piece whose texture faces repeat its faces' corners: its texture
+// vertices are those of its own vertices' indices, in the same order, and each texture face is its
+// face's renumbered corners.
+void DravickSplitPlan::FillFollowingTextures(int piece, const Point3* textureVertices,
+                                             const Face* pieceFaces, TVFace* pieceTextureFaces,
+                                             Point3* pieceTextureVertices) {
+  const uint32_t* list = vertices.vertices.get() + vertices.pieceStart[piece];
+  int count = vertices.pieceStart[piece + 1] - vertices.pieceStart[piece];
+  for (int i = 0; i < count; i++) pieceTextureVertices[i] = textureVertices[list[i]];
+  int faceCount = pieceFaceStart[piece + 1] - pieceFaceStart[piece];
+  for (int k = 0; k < faceCount; k++) {
+    TVFace& textureFace = pieceTextureFaces[k];
+    for (int corner = 0; corner < 3; corner++)
+      SetCorner(textureFace, corner, Corner(pieceFaces[k], corner));
+  }
+}
+
 DravickPlanResult DravickSplitPlan::Build(const Source& source) {
   pieceCount = 0;
   facesInNoPiece = 0;
+  texturesFollowFaces = false;
   hasTextureFaces = source.faceCount > 0 && source.textureFaces;
   if (!CountsAndArraysAgree(source)) return DravickPlanResult::kInconsistentMesh;
   vertexCount = source.vertexCount;
@@ -259,7 +282,7 @@ DravickPlanResult DravickSplitPlan::Build(const Source& source) {
   perVertex = Unset<uint32_t>(LargerVertexCount());
   if (!perVertex) return DravickPlanResult::kOutOfMemory;
   result = CollectVertices(source.faces, vertexCount, vertices);
-  if (result == DravickPlanResult::kOk && hasTextureFaces)
+  if (result == DravickPlanResult::kOk && hasTextureFaces && !texturesFollowFaces)
     result = CollectVertices(source.textureFaces, textureVertexCount, textureVertices);
   if (result != DravickPlanResult::kOk) return result;
   int longest = vertices.longestList > textureVertices.longestList ? vertices.longestList
@@ -275,9 +298,9 @@ DravickPieceSize DravickSplitPlan::PieceSize(int piece) const {
   size.materialId = pieceIds[piece];
   size.faceCount = pieceFaceStart[piece + 1] - pieceFaceStart[piece];
   size.vertexCount = vertices.pieceStart[piece + 1] - vertices.pieceStart[piece];
+  const VertexLists& textureLists = texturesFollowFaces ? vertices : textureVertices;
   size.textureVertexCount =
-      hasTextureFaces ? textureVertices.pieceStart[piece + 1] - textureVertices.pieceStart[piece]
-                      : 0;
+      hasTextureFaces ? textureLists.pieceStart[piece + 1] - textureLists.pieceStart[piece] : 0;
   return size;
 }
 
@@ -286,7 +309,10 @@ void DravickSplitPlan::FillPieces(const Source& source, const Piece* pieces) {
     const Piece& arrays = pieces[piece];
     if (!arrays.faces) continue;  // a piece that is not made
     FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions);
-    if (hasTextureFaces)
+    if (texturesFollowFaces)
+      FillFollowingTextures(piece, source.textureVertices, arrays.faces, arrays.textureFaces,
+                            arrays.textureVertices);
+    else if (hasTextureFaces)
       FillPiece(piece, source.textureFaces, source.textureVertices, textureVertices,
                 arrays.textureFaces, arrays.textureVertices);
   }

@@ -105,6 +105,8 @@ class DravickSplitPlan {
   // Record: Face or TVFace, over positions or texture vertices.
   template <class Record>
   DravickPlanResult CollectVertices(const Record* records, int vertexCount, VertexLists& lists);
+  void FillFollowingTextures(int piece, const Point3* textureVertices, const Face* pieceFaces,
+                             TVFace* pieceTextureFaces, Point3* pieceTextureVertices);
   template <class Record>
   void FillPiece(int piece, const Record* records, const Point3* positions, VertexLists& lists,
                  Record* pieceRecords, Point3* piecePositions);
@@ -112,13 +114,16 @@ class DravickSplitPlan {
   int pieceCount = 0;
   int facesInNoPiece = 0;
   bool hasTextureFaces = false;
+  // Every texture face names the same corners as its face, as when each vertex has one texture
+  // vertex of its index: the texture vertices' lists are the vertices' own, not collected twice.
+  bool texturesFollowFaces = false;
   int vertexCount = 0;
   int textureVertexCount = 0;
   std::unique_ptr<int[]> pieceIds;        // the material ID of each piece
   std::unique_ptr<int[]> pieceFaceStart;  // pieceCount + 1 entries into plannedFaces
   std::unique_ptr<int[]> plannedFaces;    // every piece's source faces, by piece, ascending
   VertexLists vertices;
-  VertexLists textureVertices;  // only with texture faces
+  VertexLists textureVertices;  // only with texture faces that do not follow the faces
   // One entry per source vertex of the larger kind, shared by both kinds: while collecting, the
   // last piece (+ 1) that listed the vertex; while filling, the vertex's index in the piece being
   // filled.
