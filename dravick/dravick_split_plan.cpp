@@ -152,12 +152,15 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
   uint32_t* listedBy = perVertex.get();  // the last piece (+ 1) that listed each vertex
   std::fill_n(listedBy, count, 0u);
   lists.pieceStart = Ints(pieceCount + 1);
+  lists.lowest = Unset<uint32_t>(pieceCount);
+  lists.highest = Unset<uint32_t>(pieceCount);
   // Most meshes give each vertex to one piece, and a few to two or more: room for that, grown
   // when the pieces share more.
   long long firstRoom = (long long)count + count / 4 + 16;
   lists.capacity = firstRoom < INT_MAX ? (int)firstRoom : INT_MAX;
   lists.vertices = Unset<uint32_t>(lists.capacity);
-  if (!lists.pieceStart || !lists.vertices) return DravickPlanResult::kOutOfMemory;
+  if (!lists.pieceStart || !lists.lowest || !lists.highest || !lists.vertices)
+    return DravickPlanResult::kOutOfMemory;
   // The list's end and room are kept in locals through the walk: as members they would be read
   // and written back around every entry, the compiler being unable to tell them from the
   // entries.
@@ -166,6 +169,8 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
   int room = lists.capacity;
   for (int piece = 0; piece < pieceCount; piece++) {
     const uint32_t listedByThisPiece = (uint32_t)piece + 1;
+    uint32_t lowest = UINT32_MAX;
+    uint32_t highest = 0;
     for (int k = pieceFaceStart[piece]; k < pieceFaceStart[piece + 1]; k++) {
       const Record& record = records[plannedFaces[k]];
       for (int corner = 0; corner < 3; corner++) {
@@ -179,8 +184,12 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
           room = lists.capacity;
         }
         listed[listedCount++] = v;
+        if (v < lowest) lowest = v;
+        if (v > highest) highest = v;
       }
     }
+    lists.lowest[piece] = lowest;
+    lists.highest[piece] = highest;
     lists.pieceStart[piece + 1] = listedCount;
     int length = listedCount - lists.pieceStart[piece];
     if (length > lists.longestList) lists.longestList = length;
@@ -189,24 +198,31 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
   return DravickPlanResult::kOk;
 }
 
-// Ascending order. Most pieces' vertices lie in a range not much wider than their number (a
-// material covers one region of a model, and its vertices are numbered near each other): those
-// are marked one bit each over the range and read back in order, a pass over the list and one
-// over the range's bits. A piece spread thinly over the mesh is sorted instead.
-void DravickSplitPlan::OrderVertices(uint32_t* list, int count) {
+// Puts the piece's vertices in ascending order, numbers them from 0 in it (in perVertex) and
+// copies their positions, and the texture vertices of the same indices when `textures` is not
+// null. Most pieces' vertices lie in a range not much wider than their number (a material covers
+// one region of a model, and its vertices are numbered near each other): those are marked one bit
+// each over the range and read back in order, a pass over the list and one over the range's bits.
+// A piece spread thinly over the mesh is sorted instead.
+void DravickSplitPlan::PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
+                                     Point3* piecePositions, const Point3* textures,
+                                     Point3* pieceTextures) {
+  uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
+  const int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
   if (count == 0) return;
-  uint32_t lowest = list[0];
-  uint32_t highest = list[0];
-  for (int i = 1; i < count; i++) {
-    if (list[i] < lowest) lowest = list[i];
-    if (list[i] > highest) highest = list[i];
-  }
+  uint32_t* indexInPiece = perVertex.get();
+  const uint32_t lowest = lists.lowest[piece];
   // Reading a range's bits costs about a word per 32 vertices: at up to 64 vertices of range per
   // listed vertex, that is two words per vertex, still less than sorting.
   const uint64_t kRangePerVertex = 64;
-  uint64_t range = (uint64_t)(highest - lowest) + 1;
+  uint64_t range = (uint64_t)(lists.highest[piece] - lowest) + 1;
   if (range > (uint64_t)count * kRangePerVertex) {
     SortVertices(list, spareList.get(), count, LargerVertexCount());
+    for (int i = 0; i < count; i++) {
+      indexInPiece[list[i]] = (uint32_t)i;
+      piecePositions[i] = positions[list[i]];
+      if (textures) pieceTextures[i] = textures[list[i]];
+    }
     return;
   }
   // 32-bit words: the plug-in is a 32-bit program, where a 64-bit word takes two of everything.
@@ -216,13 +232,17 @@ void DravickSplitPlan::OrderVertices(uint32_t* list, int count) {
     marks[offset / 32] |= 1u << (offset % 32);
   }
   const int wordCount = (int)((range + 31) / 32);
-  int next = 0;
+  uint32_t next = 0;
   for (int word = 0; word < wordCount; word++) {
     uint32_t bits = marks[word];
     marks[word] = 0;  // clear again for the next piece
     while (bits != 0) {
-      list[next++] = lowest + (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+      uint32_t v = lowest + (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
       bits &= bits - 1;  // the lowest mark is read
+      indexInPiece[v] = next;
+      piecePositions[next] = positions[v];
+      if (textures) pieceTextures[next] = textures[v];
+      next++;
     }
   }
 }
@@ -231,17 +251,14 @@ void DravickSplitPlan::OrderVertices(uint32_t* list, int count) {
 // the source's, their corners renumbered.
 template <class Record>
 void DravickSplitPlan::FillPiece(int piece, const Record* records, const Point3* positions,
-                                 VertexLists& lists, Record* pieceRecords, Point3* piecePositions) {
-  uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
-  int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
-  OrderVertices(list, count);
-  uint32_t* indexInPiece = perVertex.get();
-  for (int i = 0; i < count; i++) {
-    indexInPiece[list[i]] = (uint32_t)i;
-    piecePositions[i] = positions[list[i]];
-  }
+                                 VertexLists& lists, Record* pieceRecords, Point3* piecePositions,
+                                 const FollowingTextures& following) {
+  PlaceVertices(lists, piece, positions, piecePositions, following.vertices,
+                following.pieceVertices);
+  const uint32_t* indexInPiece = perVertex.get();
   const int first = pieceFaceStart[piece];
   const int faceCount = pieceFaceStart[piece + 1] - first;
+  TVFace* followingFaces = following.pieceFaces;
   for (int k = 0; k < faceCount; k++) {
     // Copied whole into place and renumbered there: renumbering a copy on the stack and then
     // storing it whole made the processor wait for the narrow corner stores on every record.
@@ -249,23 +266,9 @@ void DravickSplitPlan::FillPiece(int piece, const Record* records, const Point3*
     record = records[plannedFaces[first + k]];
     for (int corner = 0; corner < 3; corner++)
       SetCorner(record, corner, indexInPiece[Corner(record, corner)]);
-  }
-}
-
-// The texture side of a piece whose texture faces repeat its faces' corners: its texture
-// vertices are those of its own vertices' indices, in the same order, and each texture face is its
-// face's renumbered corners.
-void DravickSplitPlan::FillFollowingTextures(int piece, const Point3* textureVertices,
-                                             const Face* pieceFaces, TVFace* pieceTextureFaces,
-                                             Point3* pieceTextureVertices) {
-  const uint32_t* list = vertices.vertices.get() + vertices.pieceStart[piece];
-  int count = vertices.pieceStart[piece + 1] - vertices.pieceStart[piece];
-  for (int i = 0; i < count; i++) pieceTextureVertices[i] = textureVertices[list[i]];
-  int faceCount = pieceFaceStart[piece + 1] - pieceFaceStart[piece];
-  for (int k = 0; k < faceCount; k++) {
-    TVFace& textureFace = pieceTextureFaces[k];
+    if (!followingFaces) continue;
     for (int corner = 0; corner < 3; corner++)
-      SetCorner(textureFace, corner, Corner(pieceFaces[k], corner));
+      SetCorner(followingFaces[k], corner, Corner(record, corner));
   }
 }
 
@@ -308,12 +311,18 @@ void DravickSplitPlan::FillPieces(const Source& source, const Piece* pieces) {
   for (int piece = 0; piece < pieceCount; piece++) {
     const Piece& arrays = pieces[piece];
     if (!arrays.faces) continue;  // a piece that is not made
-    FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions);
-    if (texturesFollowFaces)
-      FillFollowingTextures(piece, source.textureVertices, arrays.faces, arrays.textureFaces,
-                            arrays.textureVertices);
-    else if (hasTextureFaces)
+    const FollowingTextures none = {nullptr, nullptr, nullptr};
+    if (texturesFollowFaces) {
+      const FollowingTextures following = {source.textureVertices, arrays.textureVertices,
+                                           arrays.textureFaces};
+      FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions,
+                following);
+      continue;
+    }
+    FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions,
+              none);
+    if (hasTextureFaces)
       FillPiece(piece, source.textureFaces, source.textureVertices, textureVertices,
-                arrays.textureFaces, arrays.textureVertices);
+                arrays.textureFaces, arrays.textureVertices, none);
   }
 }

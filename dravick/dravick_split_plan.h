@@ -92,7 +92,9 @@ class DravickSplitPlan {
     std::unique_ptr<uint32_t[]> vertices;
     int capacity = 0;
     int count = 0;
-    std::unique_ptr<int[]> pieceStart;  // pieceCount + 1 entries into `vertices`
+    std::unique_ptr<int[]> pieceStart;    // pieceCount + 1 entries into `vertices`
+    std::unique_ptr<uint32_t[]> lowest;   // each piece's lowest listed vertex
+    std::unique_ptr<uint32_t[]> highest;  // and its highest
     int longestList = 0;
   };
 
@@ -100,16 +102,23 @@ class DravickSplitPlan {
     return vertexCount > textureVertexCount ? vertexCount : textureVertexCount;
   }
   static bool Grow(VertexLists& lists);
-  void OrderVertices(uint32_t* list, int count);
+  void PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
+                     Point3* piecePositions, const Point3* textures, Point3* pieceTextures);
   DravickPlanResult GroupFacesByMaterial(const Source& source);
   // Record: Face or TVFace, over positions or texture vertices.
   template <class Record>
   DravickPlanResult CollectVertices(const Record* records, int vertexCount, VertexLists& lists);
-  void FillFollowingTextures(int piece, const Point3* textureVertices, const Face* pieceFaces,
-                             TVFace* pieceTextureFaces, Point3* pieceTextureVertices);
+  // The texture data of a piece whose texture faces repeat its faces' corners, filled with its
+  // vertices and faces: its texture vertices are those of its vertices' indices, and each texture
+  // face is its face's renumbered corners. All null when the texture faces are filled apart.
+  struct FollowingTextures {
+    const Point3* vertices;
+    Point3* pieceVertices;
+    TVFace* pieceFaces;
+  };
   template <class Record>
   void FillPiece(int piece, const Record* records, const Point3* positions, VertexLists& lists,
-                 Record* pieceRecords, Point3* piecePositions);
+                 Record* pieceRecords, Point3* piecePositions, const FollowingTextures& following);
 
   int pieceCount = 0;
   int facesInNoPiece = 0;
@@ -129,7 +138,7 @@ class DravickSplitPlan {
   // filled.
   std::unique_ptr<uint32_t[]> perVertex;
   std::unique_ptr<uint32_t[]> spareList;  // room to sort the longest list
-  // One bit per source vertex of the larger kind, all clear between pieces: OrderVertices marks
+  // One bit per source vertex of the larger kind, all clear between pieces: PlaceVertices marks
   // a piece's vertices in it.
   std::unique_ptr<uint32_t[]> vertexMarks;
 };
