@@ -124,10 +124,38 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
     cursor[piece] = pieceFaceStart[piece];
     pieceFaceStart[piece + 1] = pieceFaceStart[piece] + facesOfId[pieceIds[piece]];
   }
+  marksPerPiece = pieceCount <= kFewPieces && (!hasTextureFaces || texturesFollowFaces);
+  if (!marksPerPiece) {
+    for (int f = 0; f < source.faceCount; f++) {
+      int id = source.faces[f].getMatID();
+      if (id >= kMaxMaterialIds) continue;
+      plannedFaces[cursor[pieceOfId[id]]++] = f;
+    }
+    return DravickPlanResult::kOk;
+  }
+  markWords = vertexCount / 32 + 1;
+  pieceMarks.reset(new (std::nothrow) uint32_t[(size_t)pieceCount * markWords]());
+  if (!pieceMarks) return DravickPlanResult::kOutOfMemory;
   for (int f = 0; f < source.faceCount; f++) {
-    int id = source.faces[f].getMatID();
+    const Face& face = source.faces[f];
+    int id = face.getMatID();
     if (id >= kMaxMaterialIds) continue;
-    plannedFaces[cursor[pieceOfId[id]]++] = f;
+    int piece = pieceOfId[id];
+    plannedFaces[cursor[piece]++] = f;
+    uint32_t* marks = pieceMarks.get() + (size_t)piece * markWords;
+    for (int corner = 0; corner < 3; corner++) {
+      uint32_t v = Corner(face, corner);
+      marks[v / 32] |= 1u << (v % 32);
+    }
+  }
+  // The pieces' vertex counts, as PieceSize reads them from the lists.
+  vertices.pieceStart = Ints(pieceCount + 1);
+  if (!vertices.pieceStart) return DravickPlanResult::kOutOfMemory;
+  for (int piece = 0; piece < pieceCount; piece++) {
+    const uint32_t* marks = pieceMarks.get() + (size_t)piece * markWords;
+    int count = 0;
+    for (int word = 0; word < markWords; word++) count += __builtin_popcount(marks[word]);
+    vertices.pieceStart[piece + 1] = vertices.pieceStart[piece] + count;
   }
   return DravickPlanResult::kOk;
 }
@@ -207,10 +235,24 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
 void DravickSplitPlan::PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
                                      Point3* piecePositions, const Point3* textures,
                                      Point3* pieceTextures) {
+  uint32_t* indexInPiece = perVertex.get();
+  if (marksPerPiece) {
+    const uint32_t* marks = pieceMarks.get() + (size_t)piece * markWords;
+    uint32_t next = 0;
+    for (int word = 0; word < markWords; word++) {
+      for (uint32_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        uint32_t v = (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+        indexInPiece[v] = next;
+        piecePositions[next] = positions[v];
+        if (textures) pieceTextures[next] = textures[v];
+        next++;
+      }
+    }
+    return;
+  }
   uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
   const int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
   if (count == 0) return;
-  uint32_t* indexInPiece = perVertex.get();
   const uint32_t lowest = lists.lowest[piece];
   // Reading a range's bits costs about a word per 32 vertices: at up to 64 vertices of range per
   // listed vertex, that is two words per vertex, still less than sorting.
@@ -276,6 +318,7 @@ DravickPlanResult DravickSplitPlan::Build(const Source& source) {
   pieceCount = 0;
   facesInNoPiece = 0;
   texturesFollowFaces = false;
+  marksPerPiece = false;
   hasTextureFaces = source.faceCount > 0 && source.textureFaces;
   if (!CountsAndArraysAgree(source)) return DravickPlanResult::kInconsistentMesh;
   vertexCount = source.vertexCount;
@@ -284,6 +327,7 @@ DravickPlanResult DravickSplitPlan::Build(const Source& source) {
   if (result != DravickPlanResult::kOk) return result;
   perVertex = Unset<uint32_t>(LargerVertexCount());
   if (!perVertex) return DravickPlanResult::kOutOfMemory;
+  if (marksPerPiece) return DravickPlanResult::kOk;  // the marks list every piece's vertices
   result = CollectVertices(source.faces, vertexCount, vertices);
   if (result == DravickPlanResult::kOk && hasTextureFaces && !texturesFollowFaces)
     result = CollectVertices(source.textureFaces, textureVertexCount, textureVertices);

@@ -102,6 +102,7 @@ class DravickSplitPlan {
     return vertexCount > textureVertexCount ? vertexCount : textureVertexCount;
   }
   static bool Grow(VertexLists& lists);
+  // From the piece's marks, or its list.
   void PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
                      Point3* piecePositions, const Point3* textures, Point3* pieceTextures);
   DravickPlanResult GroupFacesByMaterial(const Source& source);
@@ -128,9 +129,17 @@ class DravickSplitPlan {
   bool texturesFollowFaces = false;
   int vertexCount = 0;
   int textureVertexCount = 0;
-  std::unique_ptr<int[]> pieceIds;        // the material ID of each piece
-  std::unique_ptr<int[]> pieceFaceStart;  // pieceCount + 1 entries into plannedFaces
-  std::unique_ptr<int[]> plannedFaces;    // every piece's source faces, by piece, ascending
+  // With a few pieces, and texture faces only when they follow the faces, each piece has a row
+  // of one bit per source vertex, set for the vertices its faces use while the faces are
+  // grouped: read in order, a row lists the piece's vertices ascending, and nothing is collected
+  // or sorted. A row is a pass over a thirty-second of the vertex count, a few per split.
+  static const int kFewPieces = 8;
+  bool marksPerPiece = false;
+  int markWords = 0;                       // words in a row
+  std::unique_ptr<uint32_t[]> pieceMarks;  // pieceCount rows
+  std::unique_ptr<int[]> pieceIds;         // the material ID of each piece
+  std::unique_ptr<int[]> pieceFaceStart;   // pieceCount + 1 entries into plannedFaces
+  std::unique_ptr<int[]> plannedFaces;     // every piece's source faces, by piece, ascending
   VertexLists vertices;
   VertexLists textureVertices;  // only with texture faces that do not follow the faces
   // One entry per source vertex of the larger kind, shared by both kinds: while collecting, the
