@@ -1,6 +1,8 @@
 // The split plan's body. Working the split out ID by ID would walk every face and vertex once
 // per ID; the plan groups the faces by ID once, collects each piece's vertices in one walk over
-// its faces, and orders each piece's own vertex list.
+// its faces, and orders each piece's own vertex list. With a few pieces the grouping marks each
+// piece's vertices instead, in order already. Texture faces that repeat their faces' corners
+// share the vertices' lists.
 #include "dravick_split_plan.h"
 
 #include <algorithm>
