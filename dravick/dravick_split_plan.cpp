@@ -1,6 +1,8 @@
 // The split plan's body. Working the split out ID by ID would walk every face and vertex once
 // per ID; the plan groups the faces by ID once, collects each piece's vertices in one walk over
-// its faces, and orders each piece's own vertex list.
+// its faces, and orders each piece's own vertex list. With a few pieces the grouping marks each
+// piece's vertices instead, in order already. Texture faces that repeat their faces' corners
+// share the vertices' lists.
 #include "dravick_split_plan.h"
 
 #include <algorithm>
@@ -82,6 +84,7 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
   const uint32_t vertexLimit = (uint32_t)vertexCount;
   const uint32_t textureLimit = (uint32_t)textureVertexCount;
   int plannedCount = 0;
+  uint32_t cornersDiffer = 0;  // any bit set: some texture face's corners are not its face's
   for (int f = 0; f < source.faceCount; f++) {
     const Face& face = source.faces[f];
     if (Corner(face, 0) >= vertexLimit || Corner(face, 1) >= vertexLimit ||
@@ -92,6 +95,9 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
       if (Corner(textureFace, 0) >= textureLimit || Corner(textureFace, 1) >= textureLimit ||
           Corner(textureFace, 2) >= textureLimit)
         return DravickPlanResult::kInconsistentMesh;
+      cornersDiffer |= (Corner(textureFace, 0) ^ Corner(face, 0)) |
+                       (Corner(textureFace, 1) ^ Corner(face, 1)) |
+                       (Corner(textureFace, 2) ^ Corner(face, 2));
     }
     int id = face.getMatID();
     if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
@@ -99,6 +105,7 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
     plannedCount++;
   }
   facesInNoPiece = source.faceCount - plannedCount;
+  texturesFollowFaces = hasTextureFaces && cornersDiffer == 0;
   // Every planned face gives three list entries at most, which must stay countable.
   if (plannedCount > INT_MAX / 3) return DravickPlanResult::kOutOfMemory;
 
@@ -119,10 +126,38 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial(const Source& source) {
     cursor[piece] = pieceFaceStart[piece];
     pieceFaceStart[piece + 1] = pieceFaceStart[piece] + facesOfId[pieceIds[piece]];
   }
+  marksPerPiece = pieceCount <= kFewPieces && (!hasTextureFaces || texturesFollowFaces);
+  if (!marksPerPiece) {
+    for (int f = 0; f < source.faceCount; f++) {
+      int id = source.faces[f].getMatID();
+      if (id >= kMaxMaterialIds) continue;
+      plannedFaces[cursor[pieceOfId[id]]++] = f;
+    }
+    return DravickPlanResult::kOk;
+  }
+  markWords = vertexCount / 32 + 1;
+  pieceMarks.reset(new (std::nothrow) uint32_t[(size_t)pieceCount * markWords]());
+  if (!pieceMarks) return DravickPlanResult::kOutOfMemory;
   for (int f = 0; f < source.faceCount; f++) {
-    int id = source.faces[f].getMatID();
+    const Face& face = source.faces[f];
+    int id = face.getMatID();
     if (id >= kMaxMaterialIds) continue;
-    plannedFaces[cursor[pieceOfId[id]]++] = f;
+    int piece = pieceOfId[id];
+    plannedFaces[cursor[piece]++] = f;
+    uint32_t* marks = pieceMarks.get() + (size_t)piece * markWords;
+    for (int corner = 0; corner < 3; corner++) {
+      uint32_t v = Corner(face, corner);
+      marks[v / 32] |= 1u << (v % 32);
+    }
+  }
+  // The pieces' vertex counts, as PieceSize reads them from the lists.
+  vertices.pieceStart = Ints(pieceCount + 1);
+  if (!vertices.pieceStart) return DravickPlanResult::kOutOfMemory;
+  for (int piece = 0; piece < pieceCount; piece++) {
+    const uint32_t* marks = pieceMarks.get() + (size_t)piece * markWords;
+    int count = 0;
+    for (int word = 0; word < markWords; word++) count += __builtin_popcount(marks[word]);
+    vertices.pieceStart[piece + 1] = vertices.pieceStart[piece] + count;
   }
   return DravickPlanResult::kOk;
 }
@@ -147,12 +182,15 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
   uint32_t* listedBy = perVertex.get();  // the last piece (+ 1) that listed each vertex
   std::fill_n(listedBy, count, 0u);
   lists.pieceStart = Ints(pieceCount + 1);
+  lists.lowest = Unset<uint32_t>(pieceCount);
+  lists.highest = Unset<uint32_t>(pieceCount);
   // Most meshes give each vertex to one piece, and a few to two or more: room for that, grown
   // when the pieces share more.
   long long firstRoom = (long long)count + count / 4 + 16;
   lists.capacity = firstRoom < INT_MAX ? (int)firstRoom : INT_MAX;
   lists.vertices = Unset<uint32_t>(lists.capacity);
-  if (!lists.pieceStart || !lists.vertices) return DravickPlanResult::kOutOfMemory;
+  if (!lists.pieceStart || !lists.lowest || !lists.highest || !lists.vertices)
+    return DravickPlanResult::kOutOfMemory;
   // The list's end and room are kept in locals through the walk: as members they would be read
   // and written back around every entry, the compiler being unable to tell them from the
   // entries.
@@ -161,6 +199,8 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
   int room = lists.capacity;
   for (int piece = 0; piece < pieceCount; piece++) {
     const uint32_t listedByThisPiece = (uint32_t)piece + 1;
+    uint32_t lowest = UINT32_MAX;
+    uint32_t highest = 0;
     for (int k = pieceFaceStart[piece]; k < pieceFaceStart[piece + 1]; k++) {
       const Record& record = records[plannedFaces[k]];
       for (int corner = 0; corner < 3; corner++) {
@@ -174,8 +214,12 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
           room = lists.capacity;
         }
         listed[listedCount++] = v;
+        if (v < lowest) lowest = v;
+        if (v > highest) highest = v;
       }
     }
+    lists.lowest[piece] = lowest;
+    lists.highest[piece] = highest;
     lists.pieceStart[piece + 1] = listedCount;
     int length = listedCount - lists.pieceStart[piece];
     if (length > lists.longestList) lists.longestList = length;
@@ -184,24 +228,45 @@ DravickPlanResult DravickSplitPlan::CollectVertices(const Record* records, int c
   return DravickPlanResult::kOk;
 }
 
-// Ascending order. Most pieces' vertices lie in a range not much wider than their number (a
-// material covers one region of a model, and its vertices are numbered near each other): those
-// are marked one bit each over the range and read back in order, a pass over the list and one
-// over the range's bits. A piece spread thinly over the mesh is sorted instead.
-void DravickSplitPlan::OrderVertices(uint32_t* list, int count) {
-  if (count == 0) return;
-  uint32_t lowest = list[0];
-  uint32_t highest = list[0];
-  for (int i = 1; i < count; i++) {
-    if (list[i] < lowest) lowest = list[i];
-    if (list[i] > highest) highest = list[i];
+// Puts the piece's vertices in ascending order, numbers them from 0 in it (in perVertex) and
+// copies their positions, and the texture vertices of the same indices when `textures` is not
+// null. Most pieces' vertices lie in a range not much wider than their number (a material covers
+// one region of a model, and its vertices are numbered near each other): those are marked one bit
+// each over the range and read back in order, a pass over the list and one over the range's bits.
+// A piece spread thinly over the mesh is sorted instead.
+void DravickSplitPlan::PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
+                                     Point3* piecePositions, const Point3* textures,
+                                     Point3* pieceTextures) {
+  uint32_t* indexInPiece = perVertex.get();
+  if (marksPerPiece) {
+    const uint32_t* marks = pieceMarks.get() + (size_t)piece * markWords;
+    uint32_t next = 0;
+    for (int word = 0; word < markWords; word++) {
+      for (uint32_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        uint32_t v = (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+        indexInPiece[v] = next;
+        piecePositions[next] = positions[v];
+        if (textures) pieceTextures[next] = textures[v];
+        next++;
+      }
+    }
+    return;
   }
+  uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
+  const int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
+  if (count == 0) return;
+  const uint32_t lowest = lists.lowest[piece];
   // Reading a range's bits costs about a word per 32 vertices: at up to 64 vertices of range per
   // listed vertex, that is two words per vertex, still less than sorting.
   const uint64_t kRangePerVertex = 64;
-  uint64_t range = (uint64_t)(highest - lowest) + 1;
+  uint64_t range = (uint64_t)(lists.highest[piece] - lowest) + 1;
   if (range > (uint64_t)count * kRangePerVertex) {
     SortVertices(list, spareList.get(), count, LargerVertexCount());
+    for (int i = 0; i < count; i++) {
+      indexInPiece[list[i]] = (uint32_t)i;
+      piecePositions[i] = positions[list[i]];
+      if (textures) pieceTextures[i] = textures[list[i]];
+    }
     return;
   }
   // 32-bit words: the plug-in is a 32-bit program, where a 64-bit word takes two of everything.
@@ -211,13 +276,17 @@ void DravickSplitPlan::OrderVertices(uint32_t* list, int count) {
     marks[offset / 32] |= 1u << (offset % 32);
   }
   const int wordCount = (int)((range + 31) / 32);
-  int next = 0;
+  uint32_t next = 0;
   for (int word = 0; word < wordCount; word++) {
     uint32_t bits = marks[word];
     marks[word] = 0;  // clear again for the next piece
     while (bits != 0) {
-      list[next++] = lowest + (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+      uint32_t v = lowest + (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
       bits &= bits - 1;  // the lowest mark is read
+      indexInPiece[v] = next;
+      piecePositions[next] = positions[v];
+      if (textures) pieceTextures[next] = textures[v];
+      next++;
     }
   }
 }
@@ -226,17 +295,14 @@ void DravickSplitPlan::OrderVertices(uint32_t* list, int count) {
 // the source's, their corners renumbered.
 template <class Record>
 void DravickSplitPlan::FillPiece(int piece, const Record* records, const Point3* positions,
-                                 VertexLists& lists, Record* pieceRecords, Point3* piecePositions) {
-  uint32_t* list = lists.vertices.get() + lists.pieceStart[piece];
-  int count = lists.pieceStart[piece + 1] - lists.pieceStart[piece];
-  OrderVertices(list, count);
-  uint32_t* indexInPiece = perVertex.get();
-  for (int i = 0; i < count; i++) {
-    indexInPiece[list[i]] = (uint32_t)i;
-    piecePositions[i] = positions[list[i]];
-  }
+                                 VertexLists& lists, Record* pieceRecords, Point3* piecePositions,
+                                 const FollowingTextures& following) {
+  PlaceVertices(lists, piece, positions, piecePositions, following.vertices,
+                following.pieceVertices);
+  const uint32_t* indexInPiece = perVertex.get();
   const int first = pieceFaceStart[piece];
   const int faceCount = pieceFaceStart[piece + 1] - first;
+  TVFace* followingFaces = following.pieceFaces;
   for (int k = 0; k < faceCount; k++) {
     // Copied whole into place and renumbered there: renumbering a copy on the stack and then
     // storing it whole made the processor wait for the narrow corner stores on every record.
@@ -244,12 +310,17 @@ void DravickSplitPlan::FillPiece(int piece, const Record* records, const Point3*
     record = records[plannedFaces[first + k]];
     for (int corner = 0; corner < 3; corner++)
       SetCorner(record, corner, indexInPiece[Corner(record, corner)]);
+    if (!followingFaces) continue;
+    for (int corner = 0; corner < 3; corner++)
+      SetCorner(followingFaces[k], corner, Corner(record, corner));
   }
 }
 
 DravickPlanResult DravickSplitPlan::Build(const Source& source) {
   pieceCount = 0;
   facesInNoPiece = 0;
+  texturesFollowFaces = false;
+  marksPerPiece = false;
   hasTextureFaces = source.faceCount > 0 && source.textureFaces;
   if (!CountsAndArraysAgree(source)) return DravickPlanResult::kInconsistentMesh;
   vertexCount = source.vertexCount;
@@ -258,8 +329,9 @@ DravickPlanResult DravickSplitPlan::Build(const Source& source) {
   if (result != DravickPlanResult::kOk) return result;
   perVertex = Unset<uint32_t>(LargerVertexCount());
   if (!perVertex) return DravickPlanResult::kOutOfMemory;
+  if (marksPerPiece) return DravickPlanResult::kOk;  // the marks list every piece's vertices
   result = CollectVertices(source.faces, vertexCount, vertices);
-  if (result == DravickPlanResult::kOk && hasTextureFaces)
+  if (result == DravickPlanResult::kOk && hasTextureFaces && !texturesFollowFaces)
     result = CollectVertices(source.textureFaces, textureVertexCount, textureVertices);
   if (result != DravickPlanResult::kOk) return result;
   int longest = vertices.longestList > textureVertices.longestList ? vertices.longestList
@@ -275,9 +347,9 @@ DravickPieceSize DravickSplitPlan::PieceSize(int piece) const {
   size.materialId = pieceIds[piece];
   size.faceCount = pieceFaceStart[piece + 1] - pieceFaceStart[piece];
   size.vertexCount = vertices.pieceStart[piece + 1] - vertices.pieceStart[piece];
+  const VertexLists& textureLists = texturesFollowFaces ? vertices : textureVertices;
   size.textureVertexCount =
-      hasTextureFaces ? textureVertices.pieceStart[piece + 1] - textureVertices.pieceStart[piece]
-                      : 0;
+      hasTextureFaces ? textureLists.pieceStart[piece + 1] - textureLists.pieceStart[piece] : 0;
   return size;
 }
 
@@ -285,9 +357,18 @@ void DravickSplitPlan::FillPieces(const Source& source, const Piece* pieces) {
   for (int piece = 0; piece < pieceCount; piece++) {
     const Piece& arrays = pieces[piece];
     if (!arrays.faces) continue;  // a piece that is not made
-    FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions);
+    const FollowingTextures none = {nullptr, nullptr, nullptr};
+    if (texturesFollowFaces) {
+      const FollowingTextures following = {source.textureVertices, arrays.textureVertices,
+                                           arrays.textureFaces};
+      FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions,
+                following);
+      continue;
+    }
+    FillPiece(piece, source.faces, source.positions, vertices, arrays.faces, arrays.positions,
+              none);
     if (hasTextureFaces)
       FillPiece(piece, source.textureFaces, source.textureVertices, textureVertices,
-                arrays.textureFaces, arrays.textureVertices);
+                arrays.textureFaces, arrays.textureVertices, none);
   }
 }

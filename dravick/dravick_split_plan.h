@@ -92,7 +92,9 @@ class DravickSplitPlan {
     std::unique_ptr<uint32_t[]> vertices;
     int capacity = 0;
     int count = 0;
-    std::unique_ptr<int[]> pieceStart;  // pieceCount + 1 entries into `vertices`
+    std::unique_ptr<int[]> pieceStart;    // pieceCount + 1 entries into `vertices`
+    std::unique_ptr<uint32_t[]> lowest;   // each piece's lowest listed vertex
+    std::unique_ptr<uint32_t[]> highest;  // and its highest
     int longestList = 0;
   };
 
@@ -100,31 +102,52 @@ class DravickSplitPlan {
     return vertexCount > textureVertexCount ? vertexCount : textureVertexCount;
   }
   static bool Grow(VertexLists& lists);
-  void OrderVertices(uint32_t* list, int count);
+  // From the piece's marks, or its list.
+  void PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
+                     Point3* piecePositions, const Point3* textures, Point3* pieceTextures);
   DravickPlanResult GroupFacesByMaterial(const Source& source);
   // Record: Face or TVFace, over positions or texture vertices.
   template <class Record>
   DravickPlanResult CollectVertices(const Record* records, int vertexCount, VertexLists& lists);
+  // The texture data of a piece whose texture faces repeat its faces' corners, filled with its
+  // vertices and faces: its texture vertices are those of its vertices' indices, and each texture
+  // face is its face's renumbered corners. All null when the texture faces are filled apart.
+  struct FollowingTextures {
+    const Point3* vertices;
+    Point3* pieceVertices;
+    TVFace* pieceFaces;
+  };
   template <class Record>
   void FillPiece(int piece, const Record* records, const Point3* positions, VertexLists& lists,
-                 Record* pieceRecords, Point3* piecePositions);
+                 Record* pieceRecords, Point3* piecePositions, const FollowingTextures& following);
 
   int pieceCount = 0;
   int facesInNoPiece = 0;
   bool hasTextureFaces = false;
+  // Every texture face names the same corners as its face, as when each vertex has one texture
+  // vertex of its index: the texture vertices' lists are the vertices' own, not collected twice.
+  bool texturesFollowFaces = false;
   int vertexCount = 0;
   int textureVertexCount = 0;
-  std::unique_ptr<int[]> pieceIds;        // the material ID of each piece
-  std::unique_ptr<int[]> pieceFaceStart;  // pieceCount + 1 entries into plannedFaces
-  std::unique_ptr<int[]> plannedFaces;    // every piece's source faces, by piece, ascending
+  // With a few pieces, and texture faces only when they follow the faces, each piece has a row
+  // of one bit per source vertex, set for the vertices its faces use while the faces are
+  // grouped: read in order, a row lists the piece's vertices ascending, and nothing is collected
+  // or sorted. A row is a pass over a thirty-second of the vertex count, a few per split.
+  static const int kFewPieces = 8;
+  bool marksPerPiece = false;
+  int markWords = 0;                       // words in a row
+  std::unique_ptr<uint32_t[]> pieceMarks;  // pieceCount rows
+  std::unique_ptr<int[]> pieceIds;         // the material ID of each piece
+  std::unique_ptr<int[]> pieceFaceStart;   // pieceCount + 1 entries into plannedFaces
+  std::unique_ptr<int[]> plannedFaces;     // every piece's source faces, by piece, ascending
   VertexLists vertices;
-  VertexLists textureVertices;  // only with texture faces
+  VertexLists textureVertices;  // only with texture faces that do not follow the faces
   // One entry per source vertex of the larger kind, shared by both kinds: while collecting, the
   // last piece (+ 1) that listed the vertex; while filling, the vertex's index in the piece being
   // filled.
   std::unique_ptr<uint32_t[]> perVertex;
   std::unique_ptr<uint32_t[]> spareList;  // room to sort the longest list
-  // One bit per source vertex of the larger kind, all clear between pieces: OrderVertices marks
+  // One bit per source vertex of the larger kind, all clear between pieces: PlaceVertices marks
   // a piece's vertices in it.
   std::unique_ptr<uint32_t[]> vertexMarks;
 };
