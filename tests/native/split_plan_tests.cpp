@@ -18,12 +18,35 @@ Plan::Source SourceOf(const Mesh& mesh) {
   EXPECT_TRUE(DravickSourceOf(mesh, source));
   return source;
 }
+
+// The mesh with one texture vertex per vertex and texture faces that name the faces' own corners,
+// as most modellers write them: the plan shares the faces' vertex lists for them. With
+// `oddFace` >= 0, that one texture face names other corners, and nothing may be shared.
+Mesh WithTextureFacesOnTheCorners(Mesh mesh, int oddFace = -1) {
+  std::vector<TVFace> textureFaces;
+  for (int f = 0; f < mesh.numFaces; f++)
+    textureFaces.push_back(TVFace(mesh.faces[f].v[0], mesh.faces[f].v[1], mesh.faces[f].v[2]));
+  if (oddFace >= 0) {
+    TVFace& odd = textureFaces[oddFace];
+    odd = TVFace(odd.t[1], odd.t[2], odd.t[0]);
+  }
+  AddTextureFaces(mesh, mesh.numVerts, textureFaces);
+  for (int t = 0; t < mesh.numTVerts; t++) mesh.tVerts[t] = Point3(t * 0.25f, 1.0f - t * 0.5f, 0);
+  return mesh;
+}
 }  // namespace
 
 TEST(SplitPlan, PiecesEqualThePlainSplit) {
+  const std::vector<MtlID> fewIds = {0, 3, 4095, 4096};  // pieces marked as faces group
+  const std::vector<MtlID> manyIds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 4096};  // pieces collected
   const Mesh meshes[] = {ScatteredMesh(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
-                         ScatteredMesh(1500, 1200, {2, 7}), ScatteredMesh(9000, 4000, {0, 1, 5000}),
-                         MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}})};
+                         ScatteredMesh(1500, 1200, {2, 7}),
+                         ScatteredMesh(9000, 4000, {0, 1, 5000}),
+                         MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}}),
+                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds)),
+                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds)),
+                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds), 7),
+                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds), 499)};
   for (const Mesh& mesh : meshes) {
     std::vector<ReferencePiece> expected = ReferenceSplit(mesh, "n");
     Plan plan;
