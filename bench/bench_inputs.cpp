@@ -108,19 +108,15 @@ bool WriteBenchMatte(const std::string& path) {
   return WritePng8(path, width, height, 1, grey.data());
 }
 
-bool WriteBenchScene(const std::string& path) {
-  const int gridSide = 100;
-  const float spacing = 10.0f;
-  Host host;
-  host.LoadPlugins();
+bool AddBenchHelpers(Host& host) {
   const LoadedPlugin* fennock = host.plugins.Find("fennock");
   if (!fennock) return false;
-  for (int row = 0; row < gridSide; row++)
-    for (int column = 0; column < gridSide; column++) {
+  for (int row = 0; row < kBenchHelperGridSide; row++)
+    for (int column = 0; column < kBenchHelperGridSide; column++) {
       Object* object = static_cast<Object*>(fennock->classDesc->Create(FALSE));
       if (!object) return false;
       DummyHelper& helper = *static_cast<DummyHelper*>(object);
-      int index = row * gridSide + column;
+      int index = row * kBenchHelperGridSide + column;
       helper.objectType = index % 3 == 0 ? 1 : 0;
       helper.showBoundingObject = 1;
       helper.showAxisTripod = 1;
@@ -128,10 +124,19 @@ bool WriteBenchScene(const std::string& path) {
       helper.axisLength = 20.0f;
       helper.objectColor = Point3(0.2f + 0.008f * column, 0.5f, 0.2f + 0.008f * row);
       HostNode* node = host.scene.AddNode(object, "Dummy" + std::to_string(index + 1));
+      const int half = kBenchHelperGridSide / 2;
       Matrix3 tm;
-      tm.SetTrans(Point3((column - gridSide / 2) * spacing, (row - gridSide / 2) * spacing, 0));
+      tm.SetTrans(
+          Point3((column - half) * kBenchHelperSpacing, (row - half) * kBenchHelperSpacing, 0));
       node->PlaceNodeTM(tm);
     }
+  return true;
+}
+
+bool WriteBenchScene(const std::string& path) {
+  Host host;
+  host.LoadPlugins();
+  if (!AddBenchHelpers(host)) return false;
   SceneObjectClasses classes(host.plugins);
   std::string problem;
   return SaveSceneFile(host.scene, classes, path, problem) == SceneFileResult::kOk;

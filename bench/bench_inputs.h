@@ -3,6 +3,8 @@
 
 #include <string>
 
+class Host;
+
 // Faces of the benchmark meshes, and the grid of quads that makes them (two faces a quad).
 struct BenchMeshSize {
   const char* label;  // "1m"
@@ -31,7 +33,12 @@ bool WriteBenchFrame8(const std::string& path);
 // outside, with an antialiased edge.
 bool WriteBenchMatte(const std::string& path);
 
-// A scene of 100 x 100 dummy helpers 10 units apart (cubes and spheres with axis tripods, each
-// in a colour of its own), as bench_fennock draws them: what `plughost scene render` draws at
-// 1280 x 1024 in a top view. False when it cannot be written.
+// 100 x 100 dummy helpers 10 units apart, centred on the origin (cubes and spheres with axis
+// tripods, each in a colour of its own), nodes "Dummy1" on, made through fennock's class: what
+// bench_fennock draws. False when fennock is not loaded or memory runs out.
+const int kBenchHelperGridSide = 100;
+const float kBenchHelperSpacing = 10.0f;
+bool AddBenchHelpers(Host& host);
+// The same helpers as a scene file: what `plughost scene render` draws at 1280 x 1024 in a top
+// view. False when it cannot be written.
 bool WriteBenchScene(const std::string& path);

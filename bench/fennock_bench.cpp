@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_inputs.h"
 #include "bench_timing.h"
 #include "fennock/dummy_helper.h"
 #include "host.h"
@@ -24,8 +25,6 @@
 namespace {
 const int kWidth = 1280;
 const int kHeight = 1024;
-const int kGridSide = 100;  // helpers on a side: 10,000 in all
-const float kSpacing = 10.0f;
 const int kRounds = 31;
 
 void Fail(const char* what) {
@@ -69,28 +68,11 @@ class NullView : public ViewExp {
   NullGraphicsWindow window;
 };
 
+// The benchmark's helpers, every seventh selected so that both colours of wire are drawn.
 void AddHelpers(Host& host) {
-  const LoadedPlugin* fennock = host.plugins.Find("fennock");
-  if (!fennock) Fail("fennock.dlo could not be loaded");
-  for (int row = 0; row < kGridSide; row++) {
-    for (int column = 0; column < kGridSide; column++) {
-      Object* object = static_cast<Object*>(fennock->classDesc->Create(FALSE));
-      if (!object) Fail("no memory for a helper");
-      DummyHelper& helper = *static_cast<DummyHelper*>(object);
-      int index = row * kGridSide + column;
-      helper.objectType = index % 3 == 0 ? 1 : 0;
-      helper.showBoundingObject = 1;
-      helper.showAxisTripod = 1;
-      helper.edgeLength = 6.0f;
-      helper.axisLength = 20.0f;
-      helper.objectColor = Point3(0.2f + 0.008f * column, 0.5f, 0.2f + 0.008f * row);
-      HostNode* node = host.scene.AddNode(object, "Dummy" + std::to_string(index + 1));
-      Matrix3 tm;
-      tm.SetTrans(Point3((column - kGridSide / 2) * kSpacing, (row - kGridSide / 2) * kSpacing, 0));
-      node->PlaceNodeTM(tm);
-      if (index % 7 == 0) host.scene.Select(node);
-    }
-  }
+  if (!AddBenchHelpers(host)) Fail("fennock.dlo could not be loaded, or no memory for a helper");
+  const std::vector<HostNode*> nodes = host.scene.Nodes();
+  for (size_t index = 0; index < nodes.size(); index += 7) host.scene.Select(nodes[index]);
 }
 }  // namespace
 
