@@ -135,11 +135,8 @@ int RunSceneAddDummy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
-  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
-  int locked = LockSceneFile(kAddDummy, scenePath, lock);
-  if (locked != kExitDone) return locked;
-  int opened = OpenSceneFile(kAddDummy, host, scenePath, true);
+  int opened = OpenSceneFileToEdit(kAddDummy, host, scenePath, true, lock);
   if (opened != kExitDone) return opened;
   int taken = RefuseTakenName(kAddDummy, host, scenePath, fields.name);
   if (taken != kExitDone) return taken;
@@ -189,11 +186,8 @@ int RunSceneImport(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
-  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
-  int locked = LockSceneFile(kImport, scenePath, lock);
-  if (locked != kExitDone) return locked;
-  int opened = OpenSceneFile(kImport, host, scenePath, true);
+  int opened = OpenSceneFileToEdit(kImport, host, scenePath, true, lock);
   if (opened != kExitDone) return opened;
   int taken = RefuseTakenName(kImport, host, scenePath, name);
   if (taken != kExitDone) return taken;

@@ -51,11 +51,8 @@ int RunSceneCopy(const Arguments& arguments) {
 
   Host host;
   host.LoadPlugins();
-  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
-  int locked = LockSceneFile(kCopy, scenePath, lock);
-  if (locked != kExitDone) return locked;
-  int opened = OpenSceneFile(kCopy, host, scenePath, false);
+  int opened = OpenSceneFileToEdit(kCopy, host, scenePath, false, lock);
   if (opened != kExitDone) return opened;
   HostNode* source = host.scene.FindNode(sourceName);
   if (!source)

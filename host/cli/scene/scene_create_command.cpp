@@ -222,11 +222,8 @@ int RunSceneCreateDummy(const Arguments& arguments) {
   Host host;
   DialogDriver dialogs(host.recorder, host.windows.Main());  // no dialog waits for a user
   host.LoadPlugins();
-  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
-  int locked = LockSceneFile(kCreateDummy, options.scenePath, lock);
-  if (locked != kExitDone) return locked;
-  int opened = OpenSceneFile(kCreateDummy, host, options.scenePath, true);
+  int opened = OpenSceneFileToEdit(kCreateDummy, host, options.scenePath, true, lock);
   if (opened != kExitDone) return opened;
   if (!SizeViewports(host.windows, host.viewports, options.width, options.height))
     return SceneFailure(kCreateDummy, kExitFailed,

@@ -78,11 +78,8 @@ int RunSceneImportGltf(const std::string& scenePath, const std::string& gltfPath
 
   Host host;
   host.LoadPlugins();
-  // Plug-ins load outside the lock: only the read-change-write of the file takes turns.
   FileLock lock;  // held until the scene is saved
-  int locked = LockSceneFile(kImport, scenePath, lock);
-  if (locked != kExitDone) return locked;
-  int opened = OpenSceneFile(kImport, host, scenePath, true);
+  int opened = OpenSceneFileToEdit(kImport, host, scenePath, true, lock);
   if (opened != kExitDone) return opened;
   std::vector<HostNode*> added;
   std::vector<std::string> notes = gltf.notes;

@@ -40,6 +40,13 @@ int OpenSceneFile(const std::string& command, Host& host, const std::string& pat
   }
 }
 
+int OpenSceneFileToEdit(const std::string& command, Host& host, const std::string& path,
+                        bool missingIsEmpty, FileLock& lock) {
+  int locked = LockSceneFile(command, path, lock);
+  if (locked != kExitDone) return locked;
+  return OpenSceneFile(command, host, path, missingIsEmpty);
+}
+
 int SaveSceneFileFor(const std::string& command, Host& host, const std::string& path) {
   SceneObjectClasses classes(host.plugins);
   std::string problem;

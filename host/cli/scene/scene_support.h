@@ -30,6 +30,12 @@ int LockSceneFile(const std::string& command, const std::string& path, FileLock&
 // with nodes of classes no loaded plug-in provides (a command that saves would lose them).
 int OpenSceneFile(const std::string& command, Host& host, const std::string& path,
                   bool missingIsEmpty);
+// What every command that changes a scene does first: takes the lock of LockSceneFile (held
+// until `lock` goes, after the save), then opens the scene as OpenSceneFile does. The plug-ins
+// are loaded before, outside the lock: only the read-change-write of the file takes turns. 0, or
+// the exit code of the step that failed, after its message.
+int OpenSceneFileToEdit(const std::string& command, Host& host, const std::string& path,
+                        bool missingIsEmpty, FileLock& lock);
 
 // Saves host.scene over the file: 0, 1 when an object could not be written, 2 when the file
 // cannot be. A failure leaves the old file as it was.

@@ -85,6 +85,15 @@ class GltfCommandTest : public ::testing::Test {
     ASSERT_EQ(SaveSceneFile(host.scene, classes, path, problem), SceneFileResult::kOk) << problem;
   }
 
+  // A scene of one node "tiles" holding `mesh`, saved as `path`.
+  void SaveTilesScene(const std::string& path, const Mesh& mesh) {
+    Host host;
+    SceneObjectClasses classes(host.plugins);
+    host.scene.AddNode(NewEditableMesh(mesh), "tiles");
+    std::string problem;
+    ASSERT_EQ(SaveSceneFile(host.scene, classes, path, problem), SceneFileResult::kOk) << problem;
+  }
+
   TempFolder folder;
 };
 
@@ -179,16 +188,10 @@ TEST_F(GltfCommandTest, AnEmptySceneExports) {
 TEST_F(GltfCommandTest, CorvanesColorsInGlbAreTheColorsItWritesToObj) {
   // The mesh of four materials as a .glb, through the host's own export.
   const std::string scene = folder.File("tiles.scene");
-  {
-    Host host;
-    SceneObjectClasses classes(host.plugins);
-    Mesh mesh = FourMaterialMesh();
-    mesh.setNumVertCol(0);
-    mesh.setNumVCFaces(0);
-    host.scene.AddNode(NewEditableMesh(mesh), "tiles");
-    std::string problem;
-    ASSERT_EQ(SaveSceneFile(host.scene, classes, scene, problem), SceneFileResult::kOk) << problem;
-  }
+  Mesh uncoloured = FourMaterialMesh();
+  uncoloured.setNumVertCol(0);
+  uncoloured.setNumVCFaces(0);
+  ASSERT_NO_FATAL_FAILURE(SaveTilesScene(scene, uncoloured));
   const std::string input = folder.File("tiles.glb");
   ExpectDone(Plughost("scene export " + Quoted(scene) + " " + Quoted(input)));
 
@@ -215,13 +218,7 @@ TEST_F(GltfCommandTest, CorvanesColorsInGlbAreTheColorsItWritesToObj) {
 
 TEST_F(GltfCommandTest, DravicksPiecesOfAGlbAreTheNodesOfOneGlb) {
   const std::string scene = folder.File("tiles.scene");
-  {
-    Host host;
-    SceneObjectClasses classes(host.plugins);
-    host.scene.AddNode(NewEditableMesh(FourMaterialMesh()), "tiles");
-    std::string problem;
-    ASSERT_EQ(SaveSceneFile(host.scene, classes, scene, problem), SceneFileResult::kOk) << problem;
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveTilesScene(scene, FourMaterialMesh()));
   const std::string input = folder.File("tiles.glb"), pieces = folder.File("pieces.glb");
   ExpectDone(Plughost("scene export " + Quoted(scene) + " " + Quoted(input)));
   ExpectDone(Plughost("dravick " + Quoted(input) + " " + Quoted(pieces)));
@@ -292,13 +289,7 @@ TEST_F(GltfCommandTest, FilesTheReaderRefusesLeaveNothingWritten) {
 
 TEST_F(GltfCommandTest, BatchTakesGlbInputsAndWritesWhatTheSingleCommandWrites) {
   const std::string scene = folder.File("tiles.scene");
-  {
-    Host host;
-    SceneObjectClasses classes(host.plugins);
-    host.scene.AddNode(NewEditableMesh(FourMaterialMesh()), "tiles");
-    std::string problem;
-    ASSERT_EQ(SaveSceneFile(host.scene, classes, scene, problem), SceneFileResult::kOk) << problem;
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveTilesScene(scene, FourMaterialMesh()));
   const std::string inputs = folder.File("inputs");
   ASSERT_TRUE(CreateDirectoryA(inputs.c_str(), nullptr));
   const std::string glb = folder.File("inputs\\tiles.glb");
