@@ -459,10 +459,10 @@ int RunBatchCommand(const Arguments& arguments) {
   if (!PlanInputs(options, listed, inputs, problem))
     return CommandFailure(kBatch, kExitUsage, problem);
 
-  // Loading the plug-ins here checks them once, and fills the check cache for the workers.
+  // Loading the command's plug-in here checks it once, and fills the check cache for the workers.
   {
     PluginLoader plugins;
-    plugins.LoadFolder(DefaultPluginFolder());
+    plugins.LoadFromFolder(DefaultPluginFolder(), options.command->pluginFile);
     if (!plugins.Find(options.command->name))
       return CommandFailure(kBatch, kExitFailed,
                             PluginNotLoaded(plugins, options.command->pluginFile));

@@ -61,7 +61,7 @@ int RunBatchWorker(const Arguments& arguments) {
   if (!command) return UsageError(std::string(kBatchWorkerCommand) + ": give a command");
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  PluginFolder plugins;
+  PluginFolder plugins(command->pluginFile);
   std::string pending;
   char buffer[4096];
   for (;;) {

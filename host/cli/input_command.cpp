@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "cli/batch.h"
 #include "files/file_names.h"
 #include "formats/mesh_file.h"
 #include "host.h"
@@ -16,14 +17,17 @@ CommandOutcome FailedOutcome(int exitCode, const std::string& problem) {
   return outcome;
 }
 
-PluginFolder::PluginFolder() = default;
+PluginFolder::PluginFolder(const std::string& library) : library(library) {}
 PluginFolder::~PluginFolder() = default;
 
 PluginLoader& PluginFolder::Loaded() {
   if (!loader) {
     HostCallRecorder recorder;
     loader.reset(new PluginLoader);
-    loader->LoadFolder(DefaultPluginFolder());
+    if (library.empty())
+      loader->LoadFolder(DefaultPluginFolder());
+    else
+      loader->LoadFromFolder(DefaultPluginFolder(), library);
     loadCalls = recorder.Calls();
   }
   return *loader;
@@ -40,7 +44,8 @@ Host& PluginFolder::HostForRun() {
 }
 
 int RunInputCommand(const char* command, InputCommandRun run, const Arguments& arguments) {
-  PluginFolder plugins;
+  const BatchableCommand* batchable = FindBatchableCommand(command);
+  PluginFolder plugins(batchable ? batchable->pluginFile : "");
   CommandOutcome outcome = run(arguments, plugins);
   if (outcome.exitCode != kExitDone)
     return CommandFailure(command, outcome.exitCode, outcome.message);

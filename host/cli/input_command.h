@@ -31,10 +31,13 @@ struct CommandOutcome {
 CommandOutcome FailedOutcome(int exitCode, const std::string& problem);
 
 // The build's plug-in folder, loaded when first asked for and kept for every later run, so that
-// a command that fails on its arguments or its input loads nothing.
+// a command that fails on its arguments or its input loads nothing. A command that runs one
+// plug-in loads that library alone: the others would cost their check, their hash and their
+// start in every run and take no part in it.
 class PluginFolder {
  public:
-  PluginFolder();
+  // `library`: the one plug-in file the runs use ("corvane.dlu"); "" loads the whole folder.
+  explicit PluginFolder(const std::string& library = "");
   ~PluginFolder();
   PluginLoader& Loaded();
   // The host of the next run, on the loaded plug-ins: made for the first run, then cleared for
@@ -45,6 +48,7 @@ class PluginFolder {
   Host& HostForRun();
 
  private:
+  std::string library;
   std::unique_ptr<PluginLoader> loader;
   std::vector<HostCall> loadCalls;
   std::unique_ptr<Host> host;  // goes before the libraries it uses

@@ -142,6 +142,17 @@ bool PluginLoader::LoadFolder(const std::string& folder) {
   return allLoaded;
 }
 
+bool PluginLoader::LoadFromFolder(const std::string& folder, const std::string& fileName) {
+  std::vector<FolderEntry> entries;
+  std::string problem;
+  if (!ListFolder(folder, entries, problem)) return true;
+  PluginKind kind;
+  for (const FolderEntry& entry : entries)
+    if (!entry.isFolder && entry.name == fileName && KindOfFile(entry.name, kind))
+      return LoadFile(folder + "\\" + fileName);
+  return true;
+}
+
 bool PluginLoader::LoadFile(const std::string& path) {
   bool loadedNow = LoadOne(path);
   SaveCache();

@@ -73,6 +73,12 @@ class PluginLoader {
   // a check is refused with its reason (and unloaded when it was loaded); loading goes on with
   // the next. True when no library was refused.
   bool LoadFolder(const std::string& folder);
+  // Loads only the library of that file name in the folder, as LoadFolder would load it there,
+  // for a command that runs one plug-in and needs the others neither checked nor loaded. Nothing
+  // is loaded or refused when the folder holds no file of exactly that name (or cannot be
+  // listed), so that the caller finds no such plug-in, as after LoadFolder. True when nothing
+  // was refused.
+  bool LoadFromFolder(const std::string& folder, const std::string& fileName);
   // Loads one library; false (and a refusal) when it fails a check or has no known extension.
   // A file that is no 32-bit Windows DLL is refused for what it is, before anything loads it.
   bool LoadFile(const std::string& path);

@@ -43,6 +43,34 @@ TEST(PluginLoader, RefusedLibrariesAreUnloaded) {
   EXPECT_EQ(GetModuleHandleA("good.dlu"), nullptr) << "the loader unloads what it loaded";
 }
 
+// A command that runs one plug-in loads it alone, and finds it missing exactly when LoadFolder
+// would not have loaded it under that name.
+TEST(PluginLoader, LoadsOneLibraryOfAFolderAlone) {
+  struct Row {
+    const char* folder;
+    const char* fileName;
+    std::vector<std::string> loaded;
+    std::vector<std::string> refused;
+  };
+  const Row rows[] = {
+      {"mixed", "good.dlu", {"good.dlu"}, {}},
+      {"mixed", "wrongversion.dlu", {}, {"wrongversion.dlu"}},
+      {"mixed", "absent.dlu", {}, {}},
+      {"mixed", "GOOD.dlu", {}, {}},  // LoadFolder keeps the name the folder gives
+      {"no such folder", "good.dlu", {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.folder) + " " + row.fileName);
+    PluginLoader loader;
+    EXPECT_EQ(loader.LoadFromFolder(FixtureFolder(row.folder), row.fileName), row.refused.empty());
+    std::vector<std::string> loaded, refused;
+    for (const LoadedPlugin& plugin : loader.Loaded()) loaded.push_back(plugin.fileName);
+    for (const RefusedPlugin& plugin : loader.Refused()) refused.push_back(plugin.fileName);
+    EXPECT_EQ(loaded, row.loaded);
+    EXPECT_EQ(refused, row.refused);
+  }
+}
+
 TEST(PluginLoader, FilesThatAreNoPluginsAreRefused) {
   PluginLoader loader;
   EXPECT_FALSE(loader.LoadFile(ExecutableFolder() + "\\hostsdk.dll"));
