@@ -13,6 +13,8 @@
 #include "files/file_names.h"
 #include "formats/image_file.h"
 #include "host.h"
+#include "loader/plugin_check_cache_file.h"
+#include "loader_fixtures.h"
 #include "run_program.h"
 #include "temp_files.h"
 
@@ -108,6 +110,79 @@ TEST_F(CommandRulesTest, HelpPrintsTheCommandsUsageOnStandardOutput) {
 
 // Each row is a run that must fail: its exit code, its one line on standard error, and no file
 // left behind in the folder, whose fixtures stay as they were.
+namespace {
+// Sets an environment variable, which the programs started from the test inherit, until the end
+// of the scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const std::string& value) : name(name) {
+    wchar_t old[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(name, old, MAX_PATH);
+    hadValue = length > 0 && length < MAX_PATH;
+    if (hadValue) oldValue.assign(old, length);
+    SetEnvironmentVariableW(name, WidePath(value).c_str());
+  }
+  ~ScopedVariable() { SetEnvironmentVariableW(name, hadValue ? oldValue.c_str() : nullptr); }
+
+ private:
+  const wchar_t* name;
+  bool hadValue = false;
+  std::wstring oldValue;
+};
+
+// The file names of the libraries the check cache of a plughost run holds.
+std::vector<std::string> CheckedLibraries(const std::string& cachePath) {
+  PluginCheckCache cache;
+  ReadPluginCheckCache(cachePath, cache);
+  std::vector<std::string> names;
+  for (const PluginCheckCacheEntry& entry : cache.Entries())
+    names.push_back(entry.key.path.substr(entry.key.path.find_last_of('\\') + 1));
+  return Sorted(names);
+}
+
+void CopyFileTo(const std::string& from, const std::string& to) {
+  ASSERT_TRUE(CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), FALSE)) << from;
+}
+}  // namespace
+
+// A mesh or image command checks and loads only the library it runs: a library beside it that
+// faults as it loads is not even checked (the check cache, kept here in a folder of the test's,
+// shows what the check process found), a missing or refused library of its own is named as
+// before (a file that is no DLL is refused before any check), and plughost list still checks
+// the whole folder.
+TEST(PluginFolderTest, ACommandChecksAndLoadsOnlyItsOwnLibrary) {
+  TempFolder folder;
+  for (const char* name : {"plughost.exe", "hostsdk.dll"})
+    CopyFileTo(ExecutableFolder() + "\\" + name, folder.File(name));
+  const std::string plugins = folder.File("plugins");
+  ASSERT_TRUE(CreateDirectoryW(WidePath(plugins).c_str(), nullptr));
+  CopyFileTo(DefaultPluginFolder() + "\\corvane.dlu", plugins + "\\corvane.dlu");
+  CopyFileTo(FixtureFolder("isolation") + "\\faultdllmain.dlu", plugins + "\\faultdllmain.dlu");
+  CopyFileTo(FixtureFolder("isolation") + "\\notadll.dlu", plugins + "\\dravick.dlu");
+  ScopedVariable appData(L"LOCALAPPDATA", folder.File("appdata"));
+  const std::string cache = folder.File("appdata\\Vornak\\plughost\\plugin-checks.txt");
+  const std::string plughost = Quoted(folder.File("plughost.exe"));
+  const std::string mesh = Quoted(folder.Write("in.obj", kTwoQuads));
+  const std::string out = Quoted(folder.File("out.obj"));
+
+  ProgramRun corvane = RunProgram(plughost + " corvane " + mesh + " " + out);
+  EXPECT_EQ(corvane.exitCode, 0) << corvane.errors;
+  EXPECT_EQ(CheckedLibraries(cache), std::vector<std::string>{"corvane.dlu"});
+
+  ProgramRun dravick = RunProgram(plughost + " dravick " + mesh + " " + Quoted(folder.File("d")));
+  EXPECT_EQ(dravick.exitCode, 1);
+  EXPECT_THAT(dravick.errors, StartsWith("plughost: dravick: dravick.dlu was refused: "));
+  ASSERT_TRUE(DeleteFileW(WidePath(plugins + "\\corvane.dlu").c_str()));
+  ProgramRun missing = RunProgram(plughost + " corvane " + mesh + " " + out);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.errors, "plughost: corvane: corvane.dlu is not in the plug-in folder\n");
+
+  ProgramRun list = RunProgram(plughost + " list");
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_THAT(list.output, HasSubstr("refused faultdllmain.dlu: "));
+  EXPECT_EQ(CheckedLibraries(cache), (std::vector<std::string>{"corvane.dlu", "faultdllmain.dlu"}));
+}
+
 TEST_F(CommandRulesTest, FailuresExitWithTheirCodeAndOneLineAndLeaveNoFile) {
   const std::string m = Quoted(mesh), p = Quoted(picture), s = Quoted(scene);
   auto file = [&](const std::string& name) { return folder.File(name); };
