@@ -227,9 +227,11 @@ TEST_F(QuillanRenderTest, AQueueStartingLaterCountsItsFramesFromZero) {
 }
 
 TEST_F(QuillanRenderTest, EveryBlendIsExactlyTheIntegerLerp) {
-  // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp.
+  // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp. The
+  // line's last seven pixels go four through the narrower instruction set and three through
+  // Lerp itself.
   const BMM_Color_64 frame = {0, 65535, 32768, 0};
-  const int width = 4099;
+  const int width = 4096 + 4 + 3;
   SetColors(frame, frame);
   MakeSource(width, 1, kImage);
   MemoryBitmap mask;
