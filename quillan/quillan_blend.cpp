@@ -127,9 +127,51 @@ __attribute__((target("avx2"), force_align_arg_pointer)) int BlendAvx2(QuillanPi
   }
   return x;
 }
+__attribute__((target("sse2"), force_align_arg_pointer)) int FillSse2(QuillanPixel* line, int width,
+                                                                      uint16_t red, uint16_t green,
+                                                                      uint16_t blue) {
+  const __m128i color = _mm_setr_epi16((short)red, (short)green, (short)blue, 0, (short)red,
+                                       (short)green, (short)blue, 0);
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    __m128i* pixels = reinterpret_cast<__m128i*>(line + x);
+    __m128i first = _mm_and_si128(_mm_loadu_si128(pixels), alphaLanes);
+    __m128i second = _mm_and_si128(_mm_loadu_si128(pixels + 1), alphaLanes);
+    _mm_storeu_si128(pixels, _mm_or_si128(first, color));
+    _mm_storeu_si128(pixels + 1, _mm_or_si128(second, color));
+  }
+  return x;
+}
+
+// Eight pixels a turn; returns how many it filled, a multiple of eight.
+__attribute__((target("avx2"), force_align_arg_pointer)) int FillAvx2(QuillanPixel* line, int width,
+                                                                      uint16_t red, uint16_t green,
+                                                                      uint16_t blue) {
+  const short r = (short)red, g = (short)green, b = (short)blue;
+  const __m256i color = _mm256_setr_epi16(r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b, 0);
+  const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m256i* pixels = reinterpret_cast<__m256i*>(line + x);
+    __m256i first = _mm256_and_si256(_mm256_loadu_si256(pixels), alphaLanes);
+    __m256i second = _mm256_and_si256(_mm256_loadu_si256(pixels + 1), alphaLanes);
+    _mm256_storeu_si256(pixels, _mm256_or_si256(first, color));
+    _mm256_storeu_si256(pixels + 1, _mm256_or_si256(second, color));
+  }
+  return x;
+}
 }  // namespace
 
 QuillanBlendSet QuillanWidestBlendSet() { return widestSet; }
+
+int QuillanFillPixelsWith(QuillanBlendSet set, QuillanPixel* line, int width, uint16_t red,
+                          uint16_t green, uint16_t blue) {
+  int x = 0;
+  if (set == QuillanBlendSet::kAvx2) x = FillAvx2(line, width, red, green, blue);
+  if (set != QuillanBlendSet::kNone) x += FillSse2(line + x, width - x, red, green, blue);
+  return x;
+}
 
 int QuillanBlendPixelsWith(QuillanBlendSet set, QuillanPixel* line, const uint16_t* mask, int width,
                            uint16_t red, uint16_t green, uint16_t blue) {

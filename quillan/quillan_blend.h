@@ -1,5 +1,6 @@
-// The blend of a line of pixels with the frame colour through the mask, sixteen channels at a
-// time where the processor has AVX2, eight where it has SSE2. Plain integers, no Windows types.
+// The blend of a line of pixels with the frame colour through the mask, and the fill without a
+// mask, sixteen channels at a time where the processor has AVX2, eight where it has SSE2. Plain
+// integers, no Windows types.
 //
 // Each blended channel gets exactly what the host's integer Lerp(colour, channel, m) gives for
 // channel values and weights from 0 to 65535:
@@ -36,4 +37,15 @@ int QuillanBlendPixelsWith(QuillanBlendSet set, QuillanPixel* line, const uint16
 inline int QuillanBlendPixelsWide(QuillanPixel* line, const uint16_t* mask, int width, uint16_t red,
                                   uint16_t green, uint16_t blue) {
   return QuillanBlendPixelsWith(QuillanWidestBlendSet(), line, mask, width, red, green, blue);
+}
+
+// Gives the first pixels of the line the frame colour in red, green and blue, alpha kept, with
+// `set` as above, and returns how many: a multiple of four no larger than width (0 for kNone).
+// The caller fills the rest.
+int QuillanFillPixelsWith(QuillanBlendSet set, QuillanPixel* line, int width, uint16_t red,
+                          uint16_t green, uint16_t blue);
+
+inline int QuillanFillPixelsWide(QuillanPixel* line, int width, uint16_t red, uint16_t green,
+                                 uint16_t blue) {
+  return QuillanFillPixelsWith(QuillanWidestBlendSet(), line, width, red, green, blue);
 }
