@@ -2,15 +2,11 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "formats/png_format.h"
 
@@ -19,13 +15,7 @@ const int kDeflateLevel = 1;
 const int kDeflateWindowBits = 15;
 const int kDeflateMemoryLevel = 8;
 const size_t kDeflateChunk = 1 << 16;
-const size_t kDeflateDictionaryBytes = 32768;  // the window: how far back deflate looks
 const uint32_t kMaxChunkLength = 0x7FFFFFFF;
-// The rows are deflated in strips, on as many threads as there are strips and processors: at
-// least this many filtered bytes a strip, at most this many strips. Where the strips fall
-// depends on the picture's size alone, so that every machine writes the same file.
-const uint64_t kLeastStripBytes = 256 * 1024;
-const int kMostStrips = 8;
 enum Filter { kNone, kSub, kUp, kAverage, kPaeth, kFilterCount };
 
 void PutBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
@@ -130,8 +120,7 @@ class RowFilter {
   std::vector<uint64_t> countWeight;  // c log2 c for each count c, times 1024
 };
 
-// zlib's raw deflate stream (the file's zlib header and check value are written apart, since
-// the strips are deflated apart), ended on every path.
+// zlib's stream, ended on every path.
 class Deflater {
  public:
   Deflater() { memset(&stream, 0, sizeof(stream)); }
@@ -139,27 +128,22 @@ class Deflater {
     if (started) deflateEnd(&stream);
   }
   bool Start(int strategy) {
-    started = deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -kDeflateWindowBits,
+    started = deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits,
                            kDeflateMemoryLevel, strategy) == Z_OK;
     return started;
   }
-  // The bytes that come before the stream's own, for its first matches to reach back into.
-  bool SetDictionary(const std::vector<uint8_t>& bytes) {
-    return deflateSetDictionary(&stream, bytes.data(), (uInt)bytes.size()) == Z_OK;
-  }
-  // Deflates `size` bytes onto `out` with zlib's `flush`: Z_NO_FLUSH, Z_SYNC_FLUSH (all of it
-  // out, ending on a byte boundary) or Z_FINISH (the stream's end).
-  bool Add(const uint8_t* bytes, size_t size, int flush, std::vector<uint8_t>& out) {
+  // Deflates `size` bytes onto `out`; `finish` ends the stream.
+  bool Add(const uint8_t* bytes, size_t size, bool finish, std::vector<uint8_t>& out) {
     stream.next_in = const_cast<Bytef*>(bytes);
     stream.avail_in = (uInt)size;
     uint8_t chunk[kDeflateChunk];
     for (;;) {
       stream.next_out = chunk;
       stream.avail_out = sizeof(chunk);
-      int status = deflate(&stream, flush);
+      int status = deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH);
       if (status == Z_STREAM_ERROR) return false;
       out.insert(out.end(), chunk, chunk + (sizeof(chunk) - stream.avail_out));
-      if (flush == Z_FINISH ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
+      if (finish ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
         return true;
       if (status != Z_OK && status != Z_BUF_ERROR) return false;
     }
@@ -170,187 +154,49 @@ class Deflater {
   bool started = false;
 };
 
-// A run of rows deflated on its own: the raw deflate of their filtered bytes, primed with the
-// filtered bytes of the rows before it (deflate's window of them), so that the strip packs
-// nearly as well as it would inside one stream. A strip ends on a byte boundary with a sync
-// flush, the last with the stream's end, so that the strips laid end to end are one stream.
-struct Strip {
-  int firstRow = 0;
-  int endRow = 0;  // one past its last row
-  std::vector<uint8_t> deflated;
-  uLong filteredAdler = 1;  // adler32 of its filtered bytes
-  uLong deflatedCrc = 0;    // crc32 of `deflated`
-  bool done = false;
-};
-
-// The strips of a picture, of whole rows and nearly equal sizes.
-std::vector<Strip> PlanStrips(int height, size_t rowBytes) {
-  const uint64_t filteredBytes = (uint64_t)(rowBytes + 1) * (uint64_t)height;
-  uint64_t count = std::min<uint64_t>(kMostStrips, filteredBytes / kLeastStripBytes);
-  count = std::max<uint64_t>(1, std::min<uint64_t>(count, (uint64_t)height));
-  std::vector<Strip> strips((size_t)count);
-  for (size_t i = 0; i < strips.size(); i++) {
-    strips[i].firstRow = (int)((uint64_t)height * i / count);
-    strips[i].endRow = (int)((uint64_t)height * (i + 1) / count);
-  }
-  return strips;
-}
-
-// Runs work(0) .. work(count - 1) on up to `threads` threads, this one among them, and no more
-// than there are processors. Without threads to be had they all run here.
-template <class Work>
-void RunOnThreads(int count, int threads, const Work& work) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned helping = std::min({(unsigned)count, (unsigned)std::max(1, threads), processors});
-  std::atomic<int> next(0);
-  auto takeTurns = [&] {
-    for (int i = next++; i < count; i = next++) work(i);
-  };
-  std::vector<std::thread> helpers;
-  try {
-    for (unsigned t = 1; t < helping; t++) helpers.emplace_back(takeTurns);
-  } catch (const std::system_error&) {
-    // fewer helpers: the turns go round the ones there are
-  }
-  takeTurns();
-  for (std::thread& helper : helpers) helper.join();
-}
-
 // zlib's strategy for the picture: its run-length matches alone (Z_RLE), or its full search for
 // repeats. At level 1 the runs pack a render, whose filtered bytes are noise with runs of zeros,
 // a quarter smaller and faster; the full search packs a drawing of lines, whose rows repeat one
-// another's patterns, to a third the size. Which one the picture is is measured: eight samples
-// of sixteen rows spread over it are filtered and deflated both ways (each sample on a thread
-// where there are several), and the smaller sum wins (the runs when they tie). A picture of 128
-// rows or fewer is measured whole, as one sample.
+// another's patterns, to a third the size. Which one the picture is is measured: eight strips of
+// sixteen rows spread over it are filtered and deflated both ways, and the smaller wins (the
+// runs when they tie). A picture of 128 rows or fewer is measured whole.
 template <class RowSource>
-int ChooseStrategy(int height, size_t rowBytes, size_t pixelBytes, const RowSource& fillRow) {
-  const int kMostSamples = 8, kSampleRows = 16;
+int ChooseStrategy(int height, size_t rowBytes, RowFilter& rowFilter, RowSource& fillRow) {
+  const int kStrips = 8, kStripRows = 16;
+  std::vector<uint8_t> rows(2 * rowBytes), filtered(rowBytes + 1), sample;
+  uint8_t* row = rows.data();
+  uint8_t* previous = rows.data() + rowBytes;
+  for (int strip = 0; strip < kStrips; strip++) {
+    int first = height <= kStrips * kStripRows ? strip * height / kStrips
+                                               : (int)((long long)strip * height / kStrips);
+    int last = height <= kStrips * kStripRows ? (strip + 1) * height / kStrips : first + kStripRows;
+    if (first >= last) continue;
+    if (first == 0)
+      memset(previous, 0, rowBytes);
+    else
+      fillRow(first - 1, previous);
+    for (int y = first; y < last; y++) {
+      fillRow(y, row);
+      rowFilter.Apply(row, previous, filtered.data());
+      sample.insert(sample.end(), filtered.begin(), filtered.end());
+      std::swap(row, previous);
+    }
+  }
+  size_t sizes[2] = {0, 0};
   const int strategies[2] = {Z_RLE, Z_DEFAULT_STRATEGY};
-  const bool whole = height <= kMostSamples * kSampleRows;
-  const int samples = whole ? 1 : kMostSamples;
-  size_t sizes[kMostSamples][2] = {};
-  bool measured[kMostSamples] = {};
-  // A picture of one strip is too small to be worth a thread.
-  const int threads = PlanStrips(height, rowBytes).size() > 1 ? samples : 1;
-  RunOnThreads(samples, threads, [&](int sample) {
-    const int first = (int)((long long)sample * height / samples);
-    const int last = whole ? height : first + kSampleRows;
-    try {
-      RowFilter rowFilter(rowBytes, pixelBytes);
-      std::vector<uint8_t> rows(2 * rowBytes, 0), filtered(rowBytes + 1), bytes;
-      uint8_t* row = rows.data();
-      uint8_t* previous = rows.data() + rowBytes;  // zeros: the row above the first
-      if (first > 0) fillRow(first - 1, previous);
-      for (int y = first; y < last; y++) {
-        fillRow(y, row);
-        rowFilter.Apply(row, previous, filtered.data());
-        bytes.insert(bytes.end(), filtered.begin(), filtered.end());
-        std::swap(row, previous);
-      }
-      for (int i = 0; i < 2; i++) {
-        Deflater deflater;
-        std::vector<uint8_t> compressed;
-        if (!deflater.Start(strategies[i]) ||
-            !deflater.Add(bytes.data(), bytes.size(), Z_FINISH, compressed))
-          return;
-        sizes[sample][i] = compressed.size();
-      }
-      measured[sample] = true;
-    } catch (const std::bad_alloc&) {
-      // not measured
-    }
-  });
-  size_t totals[2] = {0, 0};
-  for (int sample = 0; sample < samples; sample++) {
-    if (!measured[sample]) return Z_RLE;
-    totals[0] += sizes[sample][0];
-    totals[1] += sizes[sample][1];
-  }
-  return totals[1] < totals[0] ? Z_DEFAULT_STRATEGY : Z_RLE;
-}
-
-// Filters and deflates one strip; `done` tells whether it worked. Runs on any thread: it only
-// reads the rows.
-template <class RowSource>
-void DeflateStrip(Strip& strip, bool last, size_t rowBytes, size_t pixelBytes, int strategy,
-                  const RowSource& fillRow) {
-  try {
-    RowFilter rowFilter(rowBytes, pixelBytes);
-    std::vector<uint8_t> rows(2 * rowBytes, 0), filtered(rowBytes + 1), dictionary;
-    uint8_t* row = rows.data();
-    uint8_t* previous = rows.data() + rowBytes;  // zeros: the row above the first
-    // The rows before the strip filtered as the strip before did, for the dictionary: as many
-    // as fill the window.
-    const int rowsBefore = (int)std::min<uint64_t>(
-        (uint64_t)strip.firstRow, (kDeflateDictionaryBytes + rowBytes) / (rowBytes + 1));
-    const int from = strip.firstRow - rowsBefore;
-    if (from > 0) fillRow(from - 1, previous);
-    for (int y = from; y < strip.firstRow; y++) {
-      fillRow(y, row);
-      rowFilter.Apply(row, previous, filtered.data());
-      dictionary.insert(dictionary.end(), filtered.begin(), filtered.end());
-      std::swap(row, previous);
-    }
-    if (dictionary.size() > kDeflateDictionaryBytes)
-      dictionary.erase(dictionary.begin(), dictionary.end() - kDeflateDictionaryBytes);
+  for (int i = 0; i < 2; i++) {
     Deflater deflater;
-    if (!deflater.Start(strategy)) return;
-    if (!dictionary.empty() && !deflater.SetDictionary(dictionary)) return;
-    for (int y = strip.firstRow; y < strip.endRow; y++) {
-      fillRow(y, row);
-      rowFilter.Apply(row, previous, filtered.data());
-      strip.filteredAdler = adler32(strip.filteredAdler, filtered.data(), (uInt)(rowBytes + 1));
-      const int flush = y + 1 < strip.endRow ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-      if (!deflater.Add(filtered.data(), rowBytes + 1, flush, strip.deflated)) return;
-      std::swap(row, previous);
-    }
-    strip.deflatedCrc = crc32(0, strip.deflated.data(), (uInt)strip.deflated.size());
-    strip.done = true;
-  } catch (const std::bad_alloc&) {
-    // not done
+    std::vector<uint8_t> compressed;
+    if (!deflater.Start(strategies[i]) ||
+        !deflater.Add(sample.data(), sample.size(), true, compressed))
+      return Z_RLE;
+    sizes[i] = compressed.size();
   }
-}
-
-// zlib's two header bytes for a 32 KB window at kDeflateLevel, as zlib writes them: level 1 and
-// the run-length strategy both count as its fastest (flags 0).
-void PutZlibHeader(std::vector<uint8_t>& out) {
-  unsigned header = (Z_DEFLATED + ((kDeflateWindowBits - 8) << 4)) << 8;
-  static_assert(kDeflateLevel < 2, "the level's flags are 0 below level 2");
-  header += 31 - header % 31;
-  out.push_back((uint8_t)(header >> 8));
-  out.push_back((uint8_t)header);
-}
-
-// The IDAT chunk of the strips: zlib's header, the strips end to end and the adler32 of all the
-// filtered bytes, with the chunk's crc32 made of the strips' own. False when it would be longer
-// than a chunk may be.
-bool PutImageData(const std::vector<Strip>& strips, size_t rowBytes, std::vector<uint8_t>& png) {
-  uint64_t length = 2 + 4;
-  for (const Strip& strip : strips) length += strip.deflated.size();
-  if (length > kMaxChunkLength) return false;
-  png.reserve(png.size() + (size_t)length + 12 + 12);
-  PutBigEndian32(png, (uint32_t)length);
-  const size_t typeAt = png.size();
-  png.insert(png.end(), {'I', 'D', 'A', 'T'});
-  PutZlibHeader(png);
-  uLong crc = crc32(0, &png[typeAt], (uInt)(png.size() - typeAt));
-  uLong adler = 1;
-  for (const Strip& strip : strips) {
-    png.insert(png.end(), strip.deflated.begin(), strip.deflated.end());
-    crc = crc32_combine(crc, strip.deflatedCrc, (z_off_t)strip.deflated.size());
-    const uint64_t filteredBytes = (uint64_t)(rowBytes + 1) * (strip.endRow - strip.firstRow);
-    adler = adler32_combine(adler, strip.filteredAdler, (z_off_t)filteredBytes);
-  }
-  const size_t adlerAt = png.size();
-  PutBigEndian32(png, (uint32_t)adler);
-  crc = crc32(crc, &png[adlerAt], 4);
-  PutBigEndian32(png, (uint32_t)crc);
-  return true;
+  return sizes[1] < sizes[0] ? Z_DEFAULT_STRATEGY : Z_RLE;
 }
 
 // A whole PNG of `height` rows of `rowBytes` bytes each, which `fillRow(y, row)` gives in PNG's
-// order (16-bit samples big-endian), for any y in any order and from any thread.
+// order (16-bit samples big-endian), for any y in any order.
 template <class RowSource>
 bool Encode(int width, int height, int bitDepth, int colorType, size_t pixelBytes,
             RowSource fillRow, std::vector<uint8_t>& png) {
@@ -360,14 +206,19 @@ bool Encode(int width, int height, int bitDepth, int colorType, size_t pixelByte
   if ((rowBytes64 + 1) * (uint64_t)height > kMaxChunkLength) return false;  // one IDAT holds it
   const size_t rowBytes = (size_t)rowBytes64;
   try {
-    const int strategy = ChooseStrategy(height, rowBytes, pixelBytes, fillRow);
-    std::vector<Strip> strips = PlanStrips(height, rowBytes);
-    const int stripCount = (int)strips.size();
-    RunOnThreads(stripCount, stripCount, [&](int i) {
-      DeflateStrip(strips[i], i == stripCount - 1, rowBytes, pixelBytes, strategy, fillRow);
-    });
-    for (const Strip& strip : strips)
-      if (!strip.done) return false;
+    RowFilter rowFilter(rowBytes, pixelBytes);
+    const int strategy = ChooseStrategy(height, rowBytes, rowFilter, fillRow);
+    std::vector<uint8_t> rows(2 * rowBytes, 0), filtered(rowBytes + 1), compressed;
+    uint8_t* row = rows.data();
+    uint8_t* previous = rows.data() + rowBytes;  // zeros: the row above the first
+    Deflater deflater;
+    if (!deflater.Start(strategy)) return false;
+    for (int y = 0; y < height; y++) {
+      fillRow(y, row);
+      rowFilter.Apply(row, previous, filtered.data());
+      if (!deflater.Add(filtered.data(), rowBytes + 1, y == height - 1, compressed)) return false;
+      std::swap(row, previous);
+    }
     uint8_t header[13];
     const uint32_t sides[2] = {(uint32_t)width, (uint32_t)height};
     for (int i = 0; i < 2; i++)
@@ -377,10 +228,7 @@ bool Encode(int width, int height, int bitDepth, int colorType, size_t pixelByte
     header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
     png.assign(kPngSignature, kPngSignature + sizeof(kPngSignature));
     PutChunk(png, "IHDR", header, sizeof(header));
-    if (!PutImageData(strips, rowBytes, png)) {
-      png.clear();
-      return false;
-    }
+    PutChunk(png, "IDAT", compressed.data(), compressed.size());
     PutChunk(png, "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     png.clear();

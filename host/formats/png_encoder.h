@@ -3,16 +3,10 @@
 //
 // Each row's filter is the one whose bytes' histogram has the least entropy (a row equal to the
 // one above takes Up at once), and zlib deflates at level 1 with the strategy that packs eight
-// samples of the picture smaller: its run-length matches for a render, its full search for a
+// strips of the picture smaller: its run-length matches for a render, its full search for a
 // drawing of lines. Measured on a 4K frame and on a drawing of 10,000 helpers (make bench), that
 // writes smaller files than ImageMagick and cairo; the smallest sum of the bytes taken as signed
 // with run-length deflate alone left the drawing at 2.4 times cairo's size.
-//
-// A picture of more than 512 KB of rows is filtered and deflated in up to eight strips at once,
-// on threads of their own that join before the call returns, as parallel gzip tools do: each
-// strip is primed with the 32 KB before it and ends with a sync flush, and the check value is
-// combined from the strips' own. The strips fall by the picture's size alone, so the file is the
-// same on every machine; at 4K they add about 0.4 % to a flat fill's file.
 #pragma once
 
 #include <cstdint>

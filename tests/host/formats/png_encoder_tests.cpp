@@ -101,39 +101,3 @@ TEST(PngEncoder, EveryChosenFilterUndoesToThePixels) {
   }
   EXPECT_EQ(filtersSeen, std::set<int>({0, 1, 2, 3, 4}));
 }
-
-// A picture large enough to be deflated in several strips, each primed with the rows before it:
-// laid end to end they must inflate, under the one check value, to the rows in their order. A
-// drawing of lines (the full search, reaching back across a strip's start) over a vertical
-// gradient, so that every row differs from every other, at both depths.
-TEST(PngEncoder, AManyStripPictureDecodesToItsPixelsInOrder) {
-  const int width = 512, height = 640;  // 2.6 MB of 16-bit rows, 1.3 MB at 8 bits
-  for (const bool wide : {true, false}) {
-    std::vector<uint16_t> rgba((size_t)width * height * 4);
-    for (int y = 0; y < height; y++)
-      for (int x = 0; x < width; x++)
-        for (int c = 0; c < 4; c++) {
-          const bool line = x % 37 == y % 23 || (x + 3 * y) % 41 == 0;
-          rgba[((size_t)y * width + x) * 4 + c] =
-              (uint16_t)(line ? 65535 - 4000 * c : y * 97 + c * 1111 + (x / 64) * 7);
-        }
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(wide ? EncodePng16(width, height, rgba.data(), png)
-                     : EncodePng8OfHighBytes(width, height, rgba.data(), png));
-    // Each strip but the last ends with a sync flush, an empty stored block: 00 00 ff ff.
-    const uint8_t flush[4] = {0, 0, 0xFF, 0xFF};
-    int flushes = 0;
-    for (size_t at = 0; at + 4 <= png.size(); at++) flushes += memcmp(&png[at], flush, 4) == 0;
-    EXPECT_GE(flushes, 4) << (wide ? "16" : "8") << " bits: too few strips to test them";
-    Image16 image;
-    PngReadFailure failure;
-    ASSERT_EQ(DecodePng16(png.data(), png.size(), image, failure), PngReadResult::kOk)
-        << failure.detail;
-    ASSERT_EQ(image.rgba.size(), rgba.size());
-    for (size_t i = 0; i < rgba.size(); i++) {
-      const uint16_t expected = wide ? rgba[i] : (uint16_t)((rgba[i] >> 8) * 257);
-      ASSERT_EQ(image.rgba[i], expected)
-          << (wide ? "16" : "8") << " bits, row " << i / 4 / width << ", pixel " << i / 4 % width;
-    }
-  }
-}
