@@ -35,7 +35,9 @@ bool MayFillLine(HWND hWnd, int y, int height, BOOL& abort) {
 }
 
 void FillLine(BMM_Color_64* line, int width, const QuillanFilter::FrameColor& color) {
-  for (int x = 0; x < width; x++) {
+  const int filled = QuillanFillPixelsWide(reinterpret_cast<QuillanPixel*>(line), width, color.red,
+                                           color.green, color.blue);
+  for (int x = filled; x < width; x++) {
     line[x].r = color.red;
     line[x].g = color.green;
     line[x].b = color.blue;

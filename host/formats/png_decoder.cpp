@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/png_format.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -233,9 +237,38 @@ uint16_t Sample(const uint8_t* row, size_t i) {
   return (uint16_t)(row[i] * 257);
 }
 
+// An unfiltered RGBA row's samples as they are, eight bytes at a time where SSE2 is there (the
+// host's build has it): an 8-bit sample times 257 is the byte beside itself, a 16-bit one its
+// two bytes swapped.
+template <int kDepth>
+void RgbaSamples(const uint8_t* row, uint32_t width, uint16_t* out) {
+  const size_t count = (size_t)width * 4;
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (kDepth == 8) {
+    for (; i + 16 <= count; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, bytes));
+    }
+  } else {
+    for (; i + 8 <= count; i += 8) {
+      const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_or_si128(_mm_slli_epi16(pairs, 8), _mm_srli_epi16(pairs, 8)));
+    }
+  }
+#endif
+  for (; i < count; i++) out[i] = Sample<kDepth>(row, i);
+}
+
 // One unfiltered row of kChannels samples a pixel into RGBA.
 template <int kDepth, int kChannels>
 void ToRgba(const uint8_t* row, uint32_t width, uint16_t* out) {
+  if (kChannels == 4) {
+    RgbaSamples<kDepth>(row, width, out);
+    return;
+  }
   for (uint32_t x = 0; x < width; x++, out += 4) {
     const size_t first = (size_t)x * kChannels;
     if (kChannels <= 2) {

@@ -1,6 +1,6 @@
 // The Windows-free passes of the plug-ins, built natively under AddressSanitizer and
-// UndefinedBehaviorSanitizer: corvane's border pass, quillan's frame colour and brisvel's tiles,
-// fed the same tables as the tests that drive the real libraries.
+// UndefinedBehaviorSanitizer: corvane's border pass, quillan's frame colour and blend, and
+// brisvel's tiles, fed the same tables as the tests that drive the real libraries.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "brisvel_tiles.h"
 #include "corvane_border_pass.h"
 #include "frame_color_cases.h"
+#include "quillan_blend.h"
 #include "quillan_frame_color.h"
 #include "tile_cases.h"
 
@@ -111,6 +112,53 @@ TEST(FrameColor, EveryCaseOfTheFill) {
     EXPECT_EQ(QuillanFrameValue(row.start, row.end, step, row.current), row.expected)
         << row.start << " to " << row.end << ", frame " << row.current << " of " << row.count
         << ": " << row.why;
+  }
+}
+
+// Each instruction set this processor runs, on a line whose width leaves the wider sets a few
+// pixels for the narrower ones: every channel it blends is the integer Lerp, alpha and the
+// pixels it leaves to the caller stay as they were.
+TEST(QuillanBlend, EverySetBlendsExactlyAsTheIntegerLerp) {
+  const int width = 8 * 64 + 4 + 3;
+  const uint16_t edgeWeights[] = {0, 1, 2, 32767, 32768, 65528, 65529, 65530, 65535};
+  const uint16_t edgeValues[] = {0, 1, 32767, 32768, 32769, 65534, 65535};
+  const uint16_t color[3] = {0, 65535, 32768};  // blends up, down and both ways
+  unsigned seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (uint16_t)(seed >> 12);
+  };
+  std::vector<uint16_t> mask(width);
+  std::vector<QuillanPixel> before(width);
+  for (int x = 0; x < width; x++) {
+    const bool edge = x < 63;
+    mask[x] = edge ? edgeWeights[x % 9] : next();
+    const uint16_t v = edge ? edgeValues[x / 9] : next();
+    before[x] = {v, edge ? v : next(), edge ? v : next(), next()};
+  }
+  auto lerp = [](int a, int b, int l) { return (uint16_t)(a + (long long)(b - a) * l / 65535); };
+  for (int set = (int)QuillanBlendSet::kSse2; set <= (int)QuillanWidestBlendSet(); set++) {
+    std::vector<QuillanPixel> line = before;
+    const int blended = QuillanBlendPixelsWith((QuillanBlendSet)set, line.data(), mask.data(),
+                                               width, color[0], color[1], color[2]);
+    EXPECT_EQ(blended, width / 4 * 4) << "set " << set;
+    int wrong = 0;
+    for (int x = 0; x < width && wrong < 10; x++) {
+      const QuillanPixel& in = before[x];
+      const int m = mask[x];
+      QuillanPixel expected = in;
+      if (x < blended && m < kQuillanMaskKeepsImage)
+        expected = {lerp(color[0], in.red, m), lerp(color[1], in.green, m),
+                    lerp(color[2], in.blue, m), in.alpha};
+      const QuillanPixel& out = line[x];
+      if (out.red == expected.red && out.green == expected.green && out.blue == expected.blue &&
+          out.alpha == expected.alpha)
+        continue;
+      wrong++;
+      ADD_FAILURE() << "set " << set << ", pixel " << x << " mask " << m << ": " << out.red << " "
+                    << out.green << " " << out.blue << " " << out.alpha << ", not " << expected.red
+                    << " " << expected.green << " " << expected.blue << " " << expected.alpha;
+    }
   }
 }
 

@@ -55,13 +55,19 @@ TEST_F(QuillanRenderTest, TheColorFollowsTheQueueNotTheFilterEntry) {
   EXPECT_EQ(source.Pixel(0, 0)->r, 1333) << "frame 1 of the queue's 3";
 }
 
+// The lines are 15 pixels wide: eight for the widest instruction set, four for the narrower one,
+// three one by one.
 TEST_F(QuillanRenderTest, WithoutAMaskEveryLineTakesTheColorAndKeepsItsAlpha) {
   SetColors(kFrameColor, kFrameColor);
-  MakeSource(3, 2, kImage);
-  source.Pixel(2, 1)->a = 7;
+  const int width = 8 + 4 + 3;
+  MakeSource(width, 2, kImage);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < width; x++) source.Pixel(x, y)->a = (WORD)(x * 4001 + y * 7);
   EXPECT_TRUE(RenderFrame(0, 1));
-  EXPECT_EQ(*source.Pixel(0, 0), (BMM_Color_64{60000, 0, 30000, kImage.a}));
-  EXPECT_EQ(*source.Pixel(2, 1), (BMM_Color_64{60000, 0, 30000, 7}));
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < width; x++)
+      EXPECT_EQ(*source.Pixel(x, y), (BMM_Color_64{60000, 0, 30000, (WORD)(x * 4001 + y * 7)}))
+          << "pixel " << x << ", line " << y;
   EXPECT_EQ(source.WriteCount(), 2);
   EXPECT_THAT(FilterMessages(),
               ElementsAre("FLT_PROGRESS(line=0 last=1)", "FLT_CHECKABORT(wParam=0 flag=0)",
@@ -227,9 +233,11 @@ TEST_F(QuillanRenderTest, AQueueStartingLaterCountsItsFramesFromZero) {
 }
 
 TEST_F(QuillanRenderTest, EveryBlendIsExactlyTheIntegerLerp) {
-  // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp.
+  // Frame colour 0, 65535 and 32768 blends up, down and both ways, through the host's Lerp. The
+  // line's last seven pixels go four through the narrower instruction set and three through
+  // Lerp itself.
   const BMM_Color_64 frame = {0, 65535, 32768, 0};
-  const int width = 4099;
+  const int width = 4096 + 4 + 3;
   SetColors(frame, frame);
   MakeSource(width, 1, kImage);
   MemoryBitmap mask;

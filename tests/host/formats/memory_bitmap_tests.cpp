@@ -26,31 +26,44 @@ TEST(MemoryBitmap, TheGreyOfAPixelWeighsItsChannels) {
   EXPECT_EQ(bitmap.LargestGrayRead(), 6);
 }
 
-// A whole line goes eight pixels at a time, with the last few one by one: every pixel gets the
-// exact integer grey, grey pixels (a sum of exactly 1000 times the value) their own value.
+// A whole line goes sixteen or eight pixels at a time, with the last few one by one, through
+// each instruction set the processor runs: every pixel gets the exact integer grey. Grey pixels
+// weigh exactly 1000 times their value and give it back; (v - 9, v + 4, v + 3) weighs one less
+// and gives v - 1. The width leaves the wider sets a few pixels for the narrower ones.
 TEST(MemoryBitmap, EveryGreyOfALongLineIsTheIntegerWeighing) {
-  const int width = 8 * 300 + 5;
+  const int width = 16 * 150 + 8 + 5;
+  const int lines = 3;  // grey pixels, sums one below a multiple of 1000, any pixels
   MemoryBitmap bitmap;
-  ASSERT_TRUE(bitmap.Allocate(width, 2));
+  ASSERT_TRUE(bitmap.Allocate(width, lines));
   unsigned seed = 2024;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return (WORD)(seed >> 12);
   };
   const WORD extremes[] = {0, 1, 999, 1000, 32767, 32768, 65534, 65535};
+  std::vector<WORD> expected(width * lines);
   for (int x = 0; x < width; x++) {
     WORD value = x < 64 ? extremes[x % 8] : next();
     *bitmap.Pixel(x, 0) = {value, value, value, next()};
-    *bitmap.Pixel(x, 1) = {x < 64 ? extremes[x / 8] : next(), x < 64 ? extremes[x % 8] : next(),
-                           next(), next()};
+    expected[x] = value;
+    const WORD v = (WORD)(9 + next() % (65533 - 9));
+    *bitmap.Pixel(x, 1) = {(WORD)(v - 9), (WORD)(v + 4), (WORD)(v + 3), next()};
+    expected[width + x] = (WORD)(v - 1);
+    BMM_Color_64& pixel = *bitmap.Pixel(x, 2);
+    pixel = {x < 64 ? extremes[x / 8] : next(), x < 64 ? extremes[x % 8] : next(), next(), next()};
+    expected[2 * width + x] = (WORD)((299u * pixel.r + 587u * pixel.g + 114u * pixel.b) / 1000u);
   }
   std::vector<WORD> greys(width);
-  ASSERT_EQ(bitmap.Get16Gray(0, 0, width, greys.data()), 1);
-  for (int x = 0; x < width; x++) ASSERT_EQ(greys[x], bitmap.Pixel(x, 0)->r) << "grey pixel " << x;
-  ASSERT_EQ(bitmap.Get16Gray(0, 1, width, greys.data()), 1);
-  for (int x = 0; x < width; x++) {
-    const BMM_Color_64& pixel = *bitmap.Pixel(x, 1);
-    ASSERT_EQ(greys[x], (WORD)((299u * pixel.r + 587u * pixel.g + 114u * pixel.b) / 1000u))
-        << "pixel " << x;
+  for (int y = 0; y < lines; y++) {
+    ASSERT_EQ(bitmap.Get16Gray(0, y, width, greys.data()), 1);
+    for (int x = 0; x < width; x++)
+      ASSERT_EQ(greys[x], expected[y * width + x]) << "line " << y << ", pixel " << x;
+    const uint16_t* samples = reinterpret_cast<const uint16_t*>(bitmap.Line(y));
+    for (int set = (int)GrayLineSet::kPlain; set <= (int)WidestGrayLineSet(); set++) {
+      GrayLineWith((GrayLineSet)set, samples, width, greys.data());
+      for (int x = 0; x < width; x++)
+        ASSERT_EQ(greys[x], expected[y * width + x])
+            << "set " << set << ", line " << y << ", pixel " << x;
+    }
   }
 }
