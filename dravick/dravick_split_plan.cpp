@@ -62,10 +62,10 @@ bool DravickSourceOf(const Mesh& mesh, DravickSourceArrays& source) {
   return true;
 }
 
-DravickPlanResult DravickSplitPlan::StartRows(int slot) {
+DravickPlanResult DravickSplitPlan::StartRows(int slot, bool withTextures) {
   vertexRows[slot] = Zeroed<uint32_t>(vertexRowWords);
   if (!vertexRows[slot]) return DravickPlanResult::kOutOfMemory;
-  if (!texturesDiverge) return DravickPlanResult::kOk;
+  if (!withTextures) return DravickPlanResult::kOk;
   textureRows[slot] = Zeroed<uint32_t>(textureRowWords);
   return textureRows[slot] ? DravickPlanResult::kOk : DravickPlanResult::kOutOfMemory;
 }
@@ -90,57 +90,71 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
   uint8_t slotOfId[kMaxMaterialIds];
   memset(slotOfId, kNoSlot, sizeof(slotOfId));
   if (!facesOfId) return DravickPlanResult::kOutOfMemory;
-  fewPieces = true;  // until one ID more than kFewPieces comes
   vertexRowWords = RowWords(source.vertexCount);
   textureRowWords = RowWords(source.textureVertexCount);
   const uint32_t vertexLimit = (uint32_t)source.vertexCount;
   const uint32_t textureLimit = (uint32_t)source.textureVertexCount;
+  // The walk keeps its state in locals, the rows' pointers too: as members they would be read
+  // again around every mark, the compiler being unable to tell them from the marks.
+  bool few = true;
+  bool diverge = false;
+  uint32_t* rows[kFewPieces] = {};
+  uint32_t* textureRowOf[kFewPieces] = {};
   int slotCount = 0;
-  int plannedCount = 0;
+  const TVFace* textureFaces = hasTextureFaces ? source.textureFaces : nullptr;
   for (int f = 0; f < source.faceCount; f++) {
     const Face& face = source.faces[f];
-    if (Corner(face, 0) >= vertexLimit || Corner(face, 1) >= vertexLimit ||
-        Corner(face, 2) >= vertexLimit)
+    const uint32_t a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
+    if ((a >= vertexLimit) | (b >= vertexLimit) | (c >= vertexLimit))
       return DravickPlanResult::kInconsistentMesh;
-    const TVFace* textureFace = hasTextureFaces ? &source.textureFaces[f] : nullptr;
-    if (textureFace) {
-      if (Corner(*textureFace, 0) >= textureLimit || Corner(*textureFace, 1) >= textureLimit ||
-          Corner(*textureFace, 2) >= textureLimit)
+    if (textureFaces) {
+      const TVFace& textureFace = textureFaces[f];
+      const uint32_t ta = Corner(textureFace, 0), tb = Corner(textureFace, 1),
+                     tc = Corner(textureFace, 2);
+      if ((ta >= textureLimit) | (tb >= textureLimit) | (tc >= textureLimit))
         return DravickPlanResult::kInconsistentMesh;
-      bool differs = Corner(*textureFace, 0) != Corner(face, 0) ||
-                     Corner(*textureFace, 1) != Corner(face, 1) ||
-                     Corner(*textureFace, 2) != Corner(face, 2);
-      if (differs && !texturesDiverge) {
-        if (fewPieces && MarkTexturesFromNowOn(slotCount) != DravickPlanResult::kOk)
+      if (!diverge && ((ta ^ a) | (tb ^ b) | (tc ^ c)) != 0) {
+        if (few && MarkTexturesFromNowOn(slotCount) != DravickPlanResult::kOk)
           return DravickPlanResult::kOutOfMemory;
-        texturesDiverge = true;
+        diverge = true;
+        for (int slot = 0; slot < slotCount; slot++) textureRowOf[slot] = textureRows[slot].get();
       }
     }
     int id = face.getMatID();
     if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
     facesOfId[id]++;
-    plannedCount++;
-    if (!fewPieces) continue;
+    if (!few) continue;
     int slot = slotOfId[id];
     if (slot == kNoSlot) {
       if (slotCount == kFewPieces) {
-        fewPieces = false;  // the pieces' vertices are marked as they are prepared
-        for (int i = 0; i < kFewPieces; i++) {
-          vertexRows[i].reset();
-          textureRows[i].reset();
-        }
+        few = false;  // the pieces' vertices are marked as they are prepared
         continue;
       }
-      if (StartRows(slotCount) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
+      if (StartRows(slotCount, diverge) != DravickPlanResult::kOk)
+        return DravickPlanResult::kOutOfMemory;
+      rows[slotCount] = vertexRows[slotCount].get();
+      textureRowOf[slotCount] = textureRows[slotCount].get();
       slot = slotCount++;
       slotOfId[id] = (uint8_t)slot;
     }
-    uint32_t* row = vertexRows[slot].get();
-    for (int corner = 0; corner < 3; corner++) Mark(row, Corner(face, corner));
-    if (!texturesDiverge) continue;
-    uint32_t* textureRow = textureRows[slot].get();
-    for (int corner = 0; corner < 3; corner++) Mark(textureRow, Corner(*textureFace, corner));
+    uint32_t* row = rows[slot];
+    Mark(row, a);
+    Mark(row, b);
+    Mark(row, c);
+    if (!diverge) continue;
+    uint32_t* textureRow = textureRowOf[slot];
+    for (int corner = 0; corner < 3; corner++) Mark(textureRow, Corner(textureFaces[f], corner));
   }
+  fewPieces = few;
+  texturesDiverge = diverge;
+  if (!fewPieces) {
+    for (int slot = 0; slot < kFewPieces; slot++) {
+      vertexRows[slot].reset();
+      textureRows[slot].reset();
+    }
+  }
+  int plannedCount = 0;
+  for (int id = 0; id < kMaxMaterialIds; id++) plannedCount += facesOfId[id];
   facesInNoPiece = source.faceCount - plannedCount;
   texturesFollowFaces = hasTextureFaces && !texturesDiverge;
   // Every planned face gives three list entries at most, which must stay countable.
@@ -205,46 +219,75 @@ DravickPlanResult DravickSplitPlan::Build(const Source& planned) {
   return GroupFacesByMaterial();
 }
 
+// The faces of one material come in runs, as a modeller makes them: a run is copied whole into
+// its piece, and the walk asks no more of a face than its ID.
 void DravickSplitPlan::RouteFaces(Face* const* faces, TVFace* const* textureFaces,
                                   BitArray* lastPieceFaces) {
   if (pieceCount == 0) return;
   const bool texturesApart = hasTextureFaces && !texturesFollowFaces;
   const int lastId = pieceIds[pieceCount - 1];
   int* cursor = routeCursor.get();
-  for (int f = 0; f < source.faceCount; f++) {
-    const Face& face = source.faces[f];
-    int id = face.getMatID();
-    if (id >= kMaxMaterialIds) continue;
-    int piece = pieceOfId[id];
-    int k = cursor[piece]++;
-    if (id == lastId && lastPieceFaces) lastPieceFaces->Set(f);
+  const Face* sourceFaces = source.faces;
+  int runEnd;
+  for (int f = 0; f < source.faceCount; f = runEnd) {
+    const MtlID id = sourceFaces[f].getMatID();
+    runEnd = f + 1;
+    while (runEnd < source.faceCount && sourceFaces[runEnd].getMatID() == id) runEnd++;
+    if (id >= kMaxMaterialIds) continue;  // in no piece
+    const int piece = pieceOfId[id];
+    const int first = cursor[piece];
+    const int length = runEnd - f;
+    cursor[piece] += length;
+    if (id == lastId && lastPieceFaces)
+      for (int k = f; k < runEnd; k++) lastPieceFaces->Set(k);
     if (!faces[piece]) continue;  // a piece that is not made
-    faces[piece][k] = face;
-    if (texturesApart) textureFaces[piece][k] = source.textureFaces[f];
+    memcpy(&faces[piece][first], &sourceFaces[f], length * sizeof(Face));
+    if (texturesApart)
+      memcpy(&textureFaces[piece][first], &source.textureFaces[f], length * sizeof(TVFace));
   }
 }
 
 // Marks the records' corners, then reads the marks back in order, clearing them for the next
-// piece. The summary's bits tell which words hold marks, so that a piece spread over the whole
-// mesh costs a read of a thousandth of it beyond its own vertices.
+// piece. Most pieces' marks lie in a range of words not much wider than their corners (a
+// material covers one region of a model, whose vertices are numbered near each other): those
+// words are read one after the other. For a piece spread thinly over the mesh, a second walk
+// sets a summary bit for each word that holds a mark, and only those words are read, so that
+// such a piece costs a read of a thousandth of the mesh beyond its own vertices.
 template <class Record>
 void DravickSplitPlan::ListVertices(const Record* records, int recordCount, VertexList& list) {
   uint32_t* row = marks.get();
-  uint32_t* words = summary.get();
   uint32_t lowest = UINT32_MAX;
   uint32_t highest = 0;
   for (int k = 0; k < recordCount; k++) {
     for (int corner = 0; corner < 3; corner++) {
       uint32_t v = Corner(records[k], corner);
       Mark(row, v);
-      Mark(words, v / 32);
       if (v < lowest) lowest = v;
       if (v > highest) highest = v;
     }
   }
+  list.lowest = lowest;
+  list.highest = highest;
   uint32_t* ordered = list.ordered.get();
   int count = 0;
-  for (uint32_t summaryWord = lowest / 1024; summaryWord <= highest / 1024; summaryWord++) {
+  const uint32_t firstWord = lowest / 32;
+  const uint32_t lastWord = highest / 32;
+  const uint64_t kWordsPerRecord = 8;  // reading a word costs an eighth of marking a record
+  if (lastWord - firstWord <= (uint64_t)recordCount * kWordsPerRecord) {
+    for (uint32_t word = firstWord; word <= lastWord; word++) {
+      uint32_t bits = row[word];
+      if (bits == 0) continue;
+      row[word] = 0;
+      for (; bits != 0; bits &= bits - 1)
+        ordered[count++] = word * 32 + (uint32_t)__builtin_ctz(bits);
+    }
+    list.count = count;
+    return;
+  }
+  uint32_t* words = summary.get();
+  for (int k = 0; k < recordCount; k++)
+    for (int corner = 0; corner < 3; corner++) Mark(words, Corner(records[k], corner) / 32);
+  for (uint32_t summaryWord = firstWord / 32; summaryWord <= lastWord / 32; summaryWord++) {
     for (uint32_t used = words[summaryWord]; used != 0; used &= used - 1) {
       uint32_t word = summaryWord * 32 + (uint32_t)__builtin_ctz(used);
       for (uint32_t bits = row[word]; bits != 0; bits &= bits - 1)
@@ -254,8 +297,6 @@ void DravickSplitPlan::ListVertices(const Record* records, int recordCount, Vert
     words[summaryWord] = 0;
   }
   list.count = count;
-  list.lowest = lowest;
-  list.highest = highest;
 }
 
 bool DravickSplitPlan::PreparePiece(int piece, const Piece& routed, DravickPieceSize& size) {

@@ -110,7 +110,7 @@ class DravickSplitPlan {
   };
 
   DravickPlanResult GroupFacesByMaterial();
-  DravickPlanResult StartRows(int slot);
+  DravickPlanResult StartRows(int slot, bool withTextures);
   DravickPlanResult MarkTexturesFromNowOn(int slotCount);
   bool RoomForIndices(uint32_t count);
   template <class Record>
@@ -146,8 +146,8 @@ class DravickSplitPlan {
   int textureRowWords = 0;
   std::unique_ptr<uint32_t[]> vertexRows[kFewPieces];   // one row per slot
   std::unique_ptr<uint32_t[]> textureRows[kFewPieces];  // only when the texture faces do not follow
-  // Some texture face names other corners than its face: from then on the rows of texture
-  // vertices are marked too.
+  // Some texture face names other corners than its face: from the first one on, the rows of
+  // texture vertices are marked too.
   bool texturesDiverge = false;
 
   // With more pieces, PreparePiece marks the piece's vertices in a row shared by all pieces,
