@@ -5,8 +5,9 @@
 // A piece is made of the faces of one material ID in ascending source order (each record copied
 // whole, its corners renumbered), of the vertices those faces use in ascending source order
 // (each once), and likewise of the texture vertices and texture faces when the source has
-// texture faces. The plan costs two passes over the source's faces plus the size of the pieces,
-// and with many pieces a walk over a thousandth of the vertex count per piece.
+// texture faces. The plan costs two passes over the source's faces plus the size of the pieces;
+// with more than a few pieces, a piece spread thinly over the mesh costs a read of a thousandth
+// of the mesh's vertices besides.
 //
 // Use: DravickSourceOf the mesh, Build the plan, give every piece arrays for its faces (and
 // texture faces) and RouteFaces into them; then for each piece in turn PreparePiece, give it
