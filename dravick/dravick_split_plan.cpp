@@ -153,10 +153,15 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
       textureRows[slot].reset();
     }
   }
+  texturesFollowFaces = hasTextureFaces && !texturesDiverge;
+  return NumberPieces(facesOfId.get(), slotOfId);
+}
+
+// The pieces in ascending ID order, and the room to work on one at a time.
+DravickPlanResult DravickSplitPlan::NumberPieces(const int* facesOfId, const uint8_t* slotOfId) {
   int plannedCount = 0;
   for (int id = 0; id < kMaxMaterialIds; id++) plannedCount += facesOfId[id];
   facesInNoPiece = source.faceCount - plannedCount;
-  texturesFollowFaces = hasTextureFaces && !texturesDiverge;
   // Every planned face gives three list entries at most, which must stay countable.
   if (plannedCount > INT_MAX / 3) return DravickPlanResult::kOutOfMemory;
 
@@ -179,6 +184,10 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
     if (facesOfId[id] > longestPiece) longestPiece = facesOfId[id];
     piece++;
   }
+  return MakeRoom(longestPiece);
+}
+
+DravickPlanResult DravickSplitPlan::MakeRoom(int longestPiece) {
   int larger = source.vertexCount > source.textureVertexCount ? source.vertexCount
                                                               : source.textureVertexCount;
   // The rows number every vertex of a kind; the texture vertices are numbered after the faces.

@@ -111,6 +111,8 @@ class DravickSplitPlan {
   };
 
   DravickPlanResult GroupFacesByMaterial();
+  DravickPlanResult NumberPieces(const int* facesOfId, const uint8_t* slotOfId);
+  DravickPlanResult MakeRoom(int longestPiece);
   DravickPlanResult StartRows(int slot, bool withTextures);
   DravickPlanResult MarkTexturesFromNowOn(int slotCount);
   bool RoomForIndices(uint32_t count);
