@@ -20,17 +20,23 @@ bool PieceName(const char* sourceName, int materialId, CStr& name) {
   return name.Length() == (int)(strlen(sourceName ? sourceName : "") + strlen(suffix));
 }
 
-// Sizes a new, empty mesh for the piece. False when one of its arrays cannot be had.
-bool SizePieceMesh(const DravickPieceSize& piece, Mesh& mesh) {
-  if (!mesh.setNumVerts(piece.vertexCount, FALSE, TRUE)) return false;
-  if (!mesh.setNumFaces(piece.faceCount, FALSE, TRUE)) return false;
-  if (piece.textureVertexCount == 0) return true;
-  if (!mesh.setNumTVerts(piece.textureVertexCount, FALSE)) return false;
-  return mesh.setNumTVFaces(piece.faceCount, FALSE, 0) != FALSE;
+// Sizes a new, empty mesh's faces (and texture faces) for the piece. False when one of its
+// arrays cannot be had.
+bool SizePieceFaces(int faceCount, bool textured, Mesh& mesh) {
+  if (!mesh.setNumFaces(faceCount, FALSE, TRUE)) return false;
+  return !textured || mesh.setNumTVFaces(faceCount, FALSE, 0);
 }
 
-// The pieces' new triangle objects, sized by the plan, until they are handed to the scene. An
-// object that is not handed over is deleted with the table.
+// Then its vertices (and texture vertices).
+bool SizePieceVertices(const DravickPieceSize& piece, Mesh& mesh) {
+  if (!mesh.setNumVerts(piece.vertexCount, FALSE, TRUE)) return false;
+  return piece.textureVertexCount == 0 || mesh.setNumTVerts(piece.textureVertexCount, FALSE);
+}
+
+// The pieces' new triangle objects until they are handed to the scene. An object that is not
+// handed over is deleted with the table. They are all made before the first is handed over:
+// the host's nodes, made in between, would leave the heap cut into small holes when the pieces
+// go.
 class DravickPieceObjects {
  public:
   ~DravickPieceObjects() {
@@ -38,25 +44,48 @@ class DravickPieceObjects {
       if (objects[i]) objects[i]->DeleteThis();
   }
 
-  // One object per piece; a piece whose mesh arrays cannot be had gets none. False when the
-  // tables themselves cannot be had.
-  bool Make(const DravickSplitPlan& plan) {
-    int count = plan.PieceCount();
-    if (!objects.SetCount(count) || !arrays.SetCount(count)) return false;
+  // One object per piece, null for a piece that cannot be made for want of memory; `source`'s
+  // face selection is left holding the last piece's faces. False, with nothing made and the
+  // selection as it was, when the tables themselves cannot be had.
+  bool Make(DravickSplitPlan& plan, Mesh& source) {
+    const int count = plan.PieceCount();
+    if (count == 0) return true;
+    if (!objects.SetCount(count) || !faces.SetCount(count) || !textureFaces.SetCount(count))
+      return false;
     for (int i = 0; i < count; i++) {
       TriObject* object = CreateNewTriObject();
-      if (object && !SizePieceMesh(plan.PieceSize(i), object->mesh)) {
+      if (object && !SizePieceFaces(plan.PieceFaceCount(i), plan.HasTextureFaces(), object->mesh)) {
         object->DeleteThis();
         object = nullptr;
       }
       objects[i] = object;
-      if (!object) continue;  // the table's zeroed entry: a piece that is not made
-      Mesh& mesh = object->mesh;
-      arrays[i] = {mesh.faces, mesh.verts, mesh.tvFace, mesh.tVerts};
+      faces[i] = object ? object->mesh.faces : nullptr;
+      textureFaces[i] = object ? object->mesh.tvFace : nullptr;
+    }
+    // The face selection is where the pieces' faces would be marked one ID after the other; it
+    // is left as the last ID leaves it, holding the faces of the highest ID.
+    BitArray* selection = &source.faceSel;
+    if (selection->GetSize() != source.numFaces && !selection->SetSize(source.numFaces))
+      selection = nullptr;
+    if (selection) selection->ClearAll();
+    plan.RouteFaces(faces.Addr(0), textureFaces.Addr(0), selection);
+    // Each piece's vertices are worked out and filled while its own records are in the cache.
+    for (int i = 0; i < count; i++) {
+      if (!objects[i]) continue;
+      Mesh& mesh = objects[i]->mesh;
+      DravickSplitPlan::Piece arrays = {mesh.faces, nullptr, mesh.tvFace, nullptr};
+      DravickPieceSize size;
+      if (!plan.PreparePiece(i, arrays, size) || !SizePieceVertices(size, mesh)) {
+        objects[i]->DeleteThis();
+        objects[i] = nullptr;
+        continue;
+      }
+      arrays.positions = mesh.verts;
+      arrays.textureVertices = mesh.tVerts;
+      plan.FillPiece(i, arrays);
     }
     return true;
   }
-  const DravickSplitPlan::Piece* Arrays() { return arrays.Count() > 0 ? arrays.Addr(0) : nullptr; }
   // Hands over piece i's object (null when it has none).
   TriObject* Take(int i) {
     TriObject* object = objects[i];
@@ -66,18 +95,9 @@ class DravickPieceObjects {
 
  private:
   Tab<TriObject*> objects;
-  Tab<DravickSplitPlan::Piece> arrays;
+  Tab<Face*> faces;
+  Tab<TVFace*> textureFaces;
 };
-
-// Leaves the mesh's face selection holding exactly the faces of one piece.
-void SelectPieceFaces(Mesh& mesh, const DravickSplitPlan& plan, int piece) {
-  BitArray& selection = mesh.faceSel;
-  if (selection.GetSize() != mesh.numFaces && !selection.SetSize(mesh.numFaces)) return;
-  selection.ClearAll();
-  const int* faces = plan.PieceFaces(piece);
-  int faceCount = plan.PieceSize(piece).faceCount;
-  for (int k = 0; k < faceCount; k++) selection.Set(faces[k]);
-}
 }  // namespace
 
 DravickSplitResult DravickUtility::SplitByMtlID(INode* node) {
@@ -97,18 +117,14 @@ DravickSplitResult DravickUtility::SplitByMtlID(INode* node) {
   }
   if (mesh.numFaces == 0) return DravickSplitResult::kNoFaces;
   DravickPieceObjects pieces;
-  if (!pieces.Make(plan)) return DravickSplitResult::kOutOfMemory;
-  plan.FillPieces(source, pieces.Arrays());
+  if (!pieces.Make(plan, mesh)) return DravickSplitResult::kOutOfMemory;
   bool everyPieceMade = true;
   for (int i = 0; i < plan.PieceCount(); i++) {
     // The source's whole face count, once per piece, not the piece's own; deliberate (pinned by
     // DravickSplitTest.PiecesComeInAscendingIdOrderWithADebugLineEach).
     DebugPrint("Num faces: %d\n", mesh.getNumFaces());
-    if (!CreateIDNode(node, pieces.Take(i), plan.PieceSize(i).materialId)) everyPieceMade = false;
+    if (!CreateIDNode(node, pieces.Take(i), plan.PieceMaterialId(i))) everyPieceMade = false;
   }
-  // The face selection is where the pieces' faces would be marked one ID after the other; it is
-  // left as the last ID leaves it, holding the faces of the highest ID.
-  if (plan.PieceCount() > 0) SelectPieceFaces(mesh, plan, plan.PieceCount() - 1);
   if (!everyPieceMade || plan.FacesInNoPiece() > 0 || plan.PieceCount() == 0)
     return DravickSplitResult::kFacesLeftOut;
   return DravickSplitResult::kOk;

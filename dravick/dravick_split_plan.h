@@ -1,20 +1,23 @@
 // The split of a mesh by material ID, worked out once for all IDs. It reads the SDK's plain mesh
 // records and builds without <windows.h>; the host glue (dravick_split.cpp) hands it the mesh's
-// own arrays and the piece meshes' arrays.
+// own arrays and each piece mesh's arrays.
 //
 // A piece is made of the faces of one material ID in ascending source order (each record copied
 // whole, its corners renumbered), of the vertices those faces use in ascending source order
 // (each once), and likewise of the texture vertices and texture faces when the source has
-// texture faces. The plan costs a fixed number of passes over the source plus the size of the
-// pieces, whatever the number of IDs.
+// texture faces. The plan costs two passes over the source's faces plus the size of the pieces;
+// with more than a few pieces, a piece spread thinly over the mesh costs a read of a thousandth
+// of the mesh's vertices besides.
 //
-// Use: DravickSourceOf the mesh, Build the plan, give every piece arrays of PieceSize(i) (or
-// none, for a piece that is not made), then FillPieces.
+// Use: DravickSourceOf the mesh, Build the plan, give every piece arrays for its faces (and
+// texture faces) and RouteFaces into them; then for each piece in turn PreparePiece, give it
+// arrays for its vertices of the size it answers, and FillPiece.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "hostsdk/bitarray.h"
 #include "hostsdk/mesh.h"
 
 struct DravickPieceSize {
@@ -50,12 +53,12 @@ struct DravickSourceArrays {
 // texture faces. False, with `source` untouched, when its texture faces are fewer than its faces.
 bool DravickSourceOf(const Mesh& mesh, DravickSourceArrays& source);
 
-// Where one piece's arrays are, each of its PieceSize; faces null for a piece that is not made.
+// Where one piece's arrays are, each of its PieceSize; the texture arrays only with texture data.
 struct DravickPieceArrays {
   Face* faces;
   Point3* positions;
-  TVFace* textureFaces;     // with texture data
-  Point3* textureVertices;  // with texture data
+  TVFace* textureFaces;
+  Point3* textureVertices;
 };
 
 class DravickSplitPlan {
@@ -69,85 +72,97 @@ class DravickSplitPlan {
 
   // Plans one piece for every material ID below kMaxMaterialIds that a face of `source` carries,
   // in ascending ID order; faces with higher IDs go into no piece. Every face is checked, those
-  // too, before anything is planned. Everything FillPieces needs is allocated here. The plan
-  // answers the calls below only after kOk.
+  // too, before anything is planned. The plan reads `source`'s arrays until it goes, and answers
+  // the calls below only after kOk.
   DravickPlanResult Build(const Source& source);
 
   int PieceCount() const { return pieceCount; }
+  // piece: 0 .. PieceCount() - 1.
+  int PieceMaterialId(int piece) const { return pieceIds[piece]; }
+  int PieceFaceCount(int piece) const { return pieceFaceCount[piece]; }
+  // Whether the pieces have texture vertices and texture faces.
+  bool HasTextureFaces() const { return hasTextureFaces; }
   // Faces whose material ID lies beyond the ID set: they are in no piece.
   int FacesInNoPiece() const { return facesInNoPiece; }
-  // piece: 0 .. PieceCount() - 1, as for PieceFaces.
-  DravickPieceSize PieceSize(int piece) const;
-  // The source faces of a piece, ascending (PieceSize().faceCount of them).
-  const int* PieceFaces(int piece) const { return plannedFaces.get() + pieceFaceStart[piece]; }
 
-  // Fills the pieces: pieces[i] is piece i's arrays, PieceCount() of them (null only when there
-  // are none). `source` is what the plan was built from, unchanged.
-  void FillPieces(const Source& source, const Piece* pieces);
+  // Copies every face record into its piece's faces, in ascending source order, and its
+  // texture face into the piece's texture faces when those do not repeat the faces' corners.
+  // faces[i] and textureFaces[i] hold piece i's PieceFaceCount(i) records, or are null for a
+  // piece that is not made (textureFaces null as a whole without texture faces). Sets the bits
+  // of the last piece's faces in `lastPieceFaces` (null for none), which holds the source's
+  // faces, all clear.
+  void RouteFaces(Face* const* faces, TVFace* const* textureFaces, BitArray* lastPieceFaces);
+  // Works out which vertices the piece holds from its routed records (`routed`'s faces and
+  // texture faces) and gives its size. False when the memory for that cannot be had: the piece
+  // cannot be made, and the next piece may be prepared.
+  bool PreparePiece(int piece, const Piece& routed, DravickPieceSize& size);
+  // Fills the vertex arrays of the piece prepared last, which is `piece`, and renumbers the
+  // corners of its routed records: `arrays` holds them all, each of its size.
+  void FillPiece(int piece, const Piece& arrays);
 
  private:
-  // The vertices of one kind (positions, or texture vertices) that each piece uses: every
-  // piece's list in the order the piece's faces first use them, one list after the other.
-  struct VertexLists {
-    std::unique_ptr<uint32_t[]> vertices;
-    int capacity = 0;
+  // A listed piece's vertices of one kind (positions, or texture vertices) in ascending source
+  // order.
+  struct VertexList {
+    std::unique_ptr<uint32_t[]> ordered;  // room for the longest piece's list
     int count = 0;
-    std::unique_ptr<int[]> pieceStart;    // pieceCount + 1 entries into `vertices`
-    std::unique_ptr<uint32_t[]> lowest;   // each piece's lowest listed vertex
-    std::unique_ptr<uint32_t[]> highest;  // and its highest
-    int longestList = 0;
+    uint32_t lowest = 0;
+    uint32_t highest = 0;
   };
 
-  int LargerVertexCount() const {
-    return vertexCount > textureVertexCount ? vertexCount : textureVertexCount;
-  }
-  static bool Grow(VertexLists& lists);
-  // From the piece's marks, or its list.
-  void PlaceVertices(const VertexLists& lists, int piece, const Point3* positions,
-                     Point3* piecePositions, const Point3* textures, Point3* pieceTextures);
-  DravickPlanResult GroupFacesByMaterial(const Source& source);
-  // Record: Face or TVFace, over positions or texture vertices.
+  DravickPlanResult GroupFacesByMaterial();
+  DravickPlanResult NumberPieces(const int* facesOfId, const uint8_t* slotOfId);
+  DravickPlanResult MakeRoom(int longestPiece);
+  DravickPlanResult StartRows(int slot, bool withTextures);
+  DravickPlanResult MarkTexturesFromNowOn(int slotCount);
+  bool RoomForIndices(uint32_t count);
   template <class Record>
-  DravickPlanResult CollectVertices(const Record* records, int vertexCount, VertexLists& lists);
-  // The texture data of a piece whose texture faces repeat its faces' corners, filled with its
-  // vertices and faces: its texture vertices are those of its vertices' indices, and each texture
-  // face is its face's renumbered corners. All null when the texture faces are filled apart.
-  struct FollowingTextures {
-    const Point3* vertices;
-    Point3* pieceVertices;
-    TVFace* pieceFaces;
-  };
+  void ListVertices(const Record* records, int recordCount, VertexList& list);
+  void NumberFromRow(const uint32_t* row, int rowWords, const Point3* from, Point3* to,
+                     const Point3* followingFrom, Point3* followingTo);
+  void NumberFromList(const VertexList& list, const Point3* from, Point3* to,
+                      const Point3* followingFrom, Point3* followingTo);
   template <class Record>
-  void FillPiece(int piece, const Record* records, const Point3* positions, VertexLists& lists,
-                 Record* pieceRecords, Point3* piecePositions, const FollowingTextures& following);
+  void Renumber(Record* records, int recordCount, uint32_t lowest, TVFace* followingFaces) const;
 
+  Source source = {};
   int pieceCount = 0;
   int facesInNoPiece = 0;
   bool hasTextureFaces = false;
   // Every texture face names the same corners as its face, as when each vertex has one texture
-  // vertex of its index: the texture vertices' lists are the vertices' own, not collected twice.
+  // vertex of its index: the texture vertices are the vertices' own, not worked out twice.
   bool texturesFollowFaces = false;
-  int vertexCount = 0;
-  int textureVertexCount = 0;
-  // With a few pieces, and texture faces only when they follow the faces, each piece has a row
-  // of one bit per source vertex, set for the vertices its faces use while the faces are
-  // grouped: read in order, a row lists the piece's vertices ascending, and nothing is collected
-  // or sorted. A row is a pass over a thirty-second of the vertex count, a few per split.
+  std::unique_ptr<int[]> pieceIds;        // the material ID of each piece
+  std::unique_ptr<int[]> pieceFaceCount;  // and its number of faces
+
+  std::unique_ptr<int[]> pieceOfId;    // for the IDs of pieces
+  std::unique_ptr<int[]> routeCursor;  // each piece's faces routed so far
+
+  // With a few pieces, the first walk over the faces marks the vertices each piece uses in a
+  // row of one bit per source vertex: read in order, a row lists the piece's vertices ascending.
+  // A slot is a piece in the order its ID first comes.
   static const int kFewPieces = 8;
-  bool marksPerPiece = false;
-  int markWords = 0;                       // words in a row
-  std::unique_ptr<uint32_t[]> pieceMarks;  // pieceCount rows
-  std::unique_ptr<int[]> pieceIds;         // the material ID of each piece
-  std::unique_ptr<int[]> pieceFaceStart;   // pieceCount + 1 entries into plannedFaces
-  std::unique_ptr<int[]> plannedFaces;     // every piece's source faces, by piece, ascending
-  VertexLists vertices;
-  VertexLists textureVertices;  // only with texture faces that do not follow the faces
-  // One entry per source vertex of the larger kind, shared by both kinds: while collecting, the
-  // last piece (+ 1) that listed the vertex; while filling, the vertex's index in the piece being
-  // filled.
-  std::unique_ptr<uint32_t[]> perVertex;
-  std::unique_ptr<uint32_t[]> spareList;  // room to sort the longest list
-  // One bit per source vertex of the larger kind, all clear between pieces: PlaceVertices marks
-  // a piece's vertices in it.
-  std::unique_ptr<uint32_t[]> vertexMarks;
+  static const uint8_t kNoSlot = 0xff;
+  bool fewPieces = false;
+  int slotOfPiece[kFewPieces] = {};
+  int vertexRowWords = 0;
+  int textureRowWords = 0;
+  std::unique_ptr<uint32_t[]> vertexRows[kFewPieces];   // one row per slot
+  std::unique_ptr<uint32_t[]> textureRows[kFewPieces];  // only when the texture faces do not follow
+  // Some texture face names other corners than its face: from the first one on, the rows of
+  // texture vertices are marked too.
+  bool texturesDiverge = false;
+
+  // With more pieces, PreparePiece marks the piece's vertices in a row shared by all pieces,
+  // with a summary bit for each of its words that holds a mark.
+  std::unique_ptr<uint32_t[]> marks;
+  std::unique_ptr<uint32_t[]> summary;
+
+  VertexList vertices;
+  VertexList textureVertices;  // only with texture faces that do not follow the faces
+
+  // Each vertex's index in the piece being filled, by its source index minus the list's lowest;
+  // the texture vertices' in turn, once the faces are filled.
+  std::unique_ptr<uint32_t[]> indexInPiece;
+  uint32_t indexRoom = 0;
 };

@@ -93,14 +93,15 @@ void HostInterface::SetCancel(BOOL cancel) {
 }
 
 INode* HostInterface::CreateObjectNode(Object* obj) {
-  CStr className;
-  CStr baseName;
-  if (obj) {
-    obj->GetClassName(className);
-    obj->InitNodeName(baseName);
+  // The class name is only for the record: a split makes thousands of nodes in one go.
+  if (recorder.IsRecording()) {
+    CStr className;
+    if (obj) obj->GetClassName(className);
+    recorder.Record("CreateObjectNode", "object=%s", obj ? className.data() : "null");
   }
-  recorder.Record("CreateObjectNode", "object=%s", obj ? className.data() : "null");
   if (!obj) return nullptr;
+  CStr baseName;
+  obj->InitNodeName(baseName);
   if (nodeCreationsUntilFailure > 0 && --nodeCreationsUntilFailure == 0) return nullptr;
   return scene.AddNode(obj, scene.NewNodeName(baseName.data()));
 }

@@ -1,5 +1,11 @@
 #include "hostsdk/mesh.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <xmmintrin.h>
+#define MESH_BOX_WITH_SSE 1
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +65,43 @@ template <class T>
 bool CopyArray(T*& array, const T* source, int count) {
   return AllocateResized(array, source ? count : 0, source, count);
 }
+
+#ifdef MESH_BOX_WITH_SSE
+bool ProcessorHasSse() {
+  unsigned int eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (edx & bit_SSE) != 0;
+}
+
+// Asked once, as the library loads.
+const bool hasSse = ProcessorHasSse();
+
+// Grows low and high (x, y, z each) to hold the points, a point's three coordinates at once.
+// minps gives its second operand unless the first is smaller, maxps unless it is larger: exactly
+// Box3's `if (p < low) low = p`, for a NaN (never taken) and for zeros of both signs (the first
+// one stays) alike, so the box is the same to the bit. The x87 comparisons cost a piece of a
+// split as much as filling it.
+__attribute__((target("sse"), force_align_arg_pointer)) void GrowBoxSse(const Point3* points,
+                                                                        int count, float* low,
+                                                                        float* high) {
+  __m128 lowest = _mm_setr_ps(low[0], low[1], low[2], 0.0f);
+  __m128 highest = _mm_setr_ps(high[0], high[1], high[2], 0.0f);
+  for (int i = 0; i < count; i++) {
+    // x and y as one 8-byte load, then z: a 16-byte load would read past the last point.
+    __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&points[i].x));
+    __m128 p = _mm_movelh_ps(xy, _mm_load_ss(&points[i].z));
+    lowest = _mm_min_ps(p, lowest);
+    highest = _mm_max_ps(p, highest);
+  }
+  float lows[4], highs[4];
+  _mm_storeu_ps(lows, lowest);
+  _mm_storeu_ps(highs, highest);
+  for (int axis = 0; axis < 3; axis++) {
+    low[axis] = lows[axis];
+    high[axis] = highs[axis];
+  }
+}
+#endif
 }  // namespace
 
 void SetMeshResizeFailure(MeshResizeCall call, BOOL fail) {
@@ -294,6 +337,16 @@ void Mesh::DropNormals() {
 
 Box3 Mesh::getBoundingBox() {
   Box3 box;
+#ifdef MESH_BOX_WITH_SSE
+  if (hasSse) {
+    float low[3] = {box.pmin.x, box.pmin.y, box.pmin.z};
+    float high[3] = {box.pmax.x, box.pmax.y, box.pmax.z};
+    GrowBoxSse(verts, numVerts, low, high);
+    box.pmin = Point3(low[0], low[1], low[2]);
+    box.pmax = Point3(high[0], high[1], high[2]);
+    return box;
+  }
+#endif
   for (int i = 0; i < numVerts; i++) box += verts[i];
   return box;
 }

@@ -86,11 +86,11 @@ TEST_F(DravickSplitTest, PiecesEqualThePlainStepByStepSplit) {
     const char* name;
     Mesh mesh;
   };
-  // The scattered meshes' pieces hold vertex lists of every kind the split orders: dense ones,
-  // short and long, over vertex numbers below and above 2048, and thin ones spread over many
-  // more vertices than they hold, short and long, over up to three 11-bit digits of vertex
-  // number. WordEdges has pieces whose highest vertex is the first of a new word of marks, and
-  // comes first in its piece.
+  // The scattered meshes' pieces hold vertex lists of every kind the split orders: with a few
+  // IDs, dense and thin pieces marked as the faces are checked; with more, pieces whose marks
+  // are read word by word (ManyIds) and thin ones spread over many more vertices than they
+  // hold, read through the summary of the words (ThinManyIds). WordEdges has pieces whose
+  // highest vertex is the first of a new word of marks, and comes first in its piece.
   const Row rows[] = {
       {"Shared", SharedVerticesMesh(true)},
       {"Untextured", SharedVerticesMesh(false)},
@@ -100,7 +100,9 @@ TEST_F(DravickSplitTest, PiecesEqualThePlainStepByStepSplit) {
       {"WordEdges", MakeMesh(70, {{32, 0, 1, 0}, {64, 33, 40, 1}, {63, 31, 62, 1}})},
       {"Thin60000", ScatteredMesh(60000, 120, {0, 1, 2})},
       {"Thin400000", ScatteredMesh(400000, 3000, {0, 1})},
-      {"Thin4200000", ScatteredMesh(4200000, 3000, {3, 4})}};
+      {"Thin4200000", ScatteredMesh(4200000, 3000, {3, 4})},
+      {"ManyIds", ScatteredMesh(500, 3000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 4096})},
+      {"ThinManyIds", ScatteredMesh(300000, 3000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 4096})}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     host.scene.ClearSelection();

@@ -37,11 +37,12 @@ Mesh WithTextureFacesOnTheCorners(Mesh mesh, int oddFace = -1) {
 }  // namespace
 
 TEST(SplitPlan, PiecesEqualThePlainSplit) {
-  const std::vector<MtlID> fewIds = {0, 3, 4095, 4096};  // pieces marked as faces group
-  const std::vector<MtlID> manyIds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 4096};  // pieces collected
+  const std::vector<MtlID> fewIds = {0, 3, 4095, 4096};  // marked as the faces are checked
+  const std::vector<MtlID> manyIds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 4096};  // as each is prepared
   const Mesh meshes[] = {ScatteredMesh(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
                          ScatteredMesh(1500, 1200, {2, 7}),
                          ScatteredMesh(9000, 4000, {0, 1, 5000}),
+                         ScatteredMesh(300, 500, manyIds),
                          MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}}),
                          WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds)),
                          WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds)),
@@ -54,17 +55,30 @@ TEST(SplitPlan, PiecesEqualThePlainSplit) {
     ASSERT_EQ(plan.Build(source), DravickPlanResult::kOk);
     ASSERT_EQ(plan.PieceCount(), (int)expected.size());
     std::vector<Mesh> pieces(plan.PieceCount());
-    std::vector<Plan::Piece> arrays(plan.PieceCount());
+    std::vector<Face*> faces(plan.PieceCount());
+    std::vector<TVFace*> textureFaces(plan.PieceCount());
     for (int i = 0; i < plan.PieceCount(); i++) {
-      DravickPieceSize size = plan.PieceSize(i);
-      EXPECT_EQ(size.materialId, expected[i].materialId);
-      ASSERT_TRUE(pieces[i].setNumVerts(size.vertexCount) && pieces[i].setNumFaces(size.faceCount));
-      if (size.textureVertexCount > 0)
-        ASSERT_TRUE(pieces[i].setNumTVerts(size.textureVertexCount) &&
-                    pieces[i].setNumTVFaces(size.faceCount));
-      arrays[i] = {pieces[i].faces, pieces[i].verts, pieces[i].tvFace, pieces[i].tVerts};
+      EXPECT_EQ(plan.PieceMaterialId(i), expected[i].materialId);
+      ASSERT_TRUE(pieces[i].setNumFaces(plan.PieceFaceCount(i)));
+      if (plan.HasTextureFaces()) ASSERT_TRUE(pieces[i].setNumTVFaces(plan.PieceFaceCount(i)));
+      faces[i] = pieces[i].faces;
+      textureFaces[i] = pieces[i].tvFace;
     }
-    plan.FillPieces(source, arrays.data());
+    BitArray lastPieceFaces(mesh.numFaces);
+    plan.RouteFaces(faces.data(), textureFaces.data(), &lastPieceFaces);
+    for (int f = 0; f < mesh.numFaces; f++)
+      EXPECT_EQ(lastPieceFaces[f] != 0, mesh.faces[f].getMatID() == expected.back().materialId);
+    for (int i = 0; i < plan.PieceCount(); i++) {
+      Plan::Piece arrays = {pieces[i].faces, nullptr, pieces[i].tvFace, nullptr};
+      DravickPieceSize size;
+      ASSERT_TRUE(plan.PreparePiece(i, arrays, size));
+      EXPECT_EQ(size.materialId, expected[i].materialId);
+      ASSERT_TRUE(pieces[i].setNumVerts(size.vertexCount));
+      if (size.textureVertexCount > 0) ASSERT_TRUE(pieces[i].setNumTVerts(size.textureVertexCount));
+      arrays.positions = pieces[i].verts;
+      arrays.textureVertices = pieces[i].tVerts;
+      plan.FillPiece(i, arrays);
+    }
     for (int i = 0; i < plan.PieceCount(); i++) ExpectMeshIsPiece(pieces[i], expected[i]);
   }
 }

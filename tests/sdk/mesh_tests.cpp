@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "hostsdk/mesh.h"
 #include "hostsdk/standin.h"
@@ -208,4 +211,30 @@ TEST(Mesh, AResizeToTheSameCountKeepsTheArray) {
   EXPECT_EQ(mesh.vertCol[1], Point3(1.0f, 1.0f, 1.0f));
   EXPECT_TRUE(mesh.setNumVertCol(4, FALSE));
   EXPECT_EQ(mesh.vertCol[1], Point3()) << "a new count without keep gives default entries";
+}
+
+// The box must be the one that growing a Box3 by each vertex in turn gives, to the bit: a NaN
+// coordinate is never taken, and of two zeros of either sign the first one stays.
+TEST(Mesh, TheBoundingBoxIsThatOfEveryVertexInTurn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::vector<Point3>> cases = {
+      {},
+      {Point3(1, 2, 3)},
+      {Point3(0.0f, -0.0f, 5), Point3(-0.0f, 0.0f, 5), Point3(2, -7, 1e-40f)},
+      {Point3(-0.0f, 0.0f, 0), Point3(0.0f, -0.0f, -0.0f)},
+      {Point3(nan, 1, 2), Point3(3, nan, -1), Point3(-4, 5, nan)},
+      {Point3(3e38f, -3e38f, 1), Point3(-1, 1, 1), Point3(0.5f, 0.25f, 9)}};
+  for (const std::vector<Point3>& points : cases) {
+    Mesh mesh;
+    ASSERT_TRUE(mesh.setNumVerts((int)points.size()));
+    Box3 expected;
+    for (size_t i = 0; i < points.size(); i++) {
+      mesh.verts[i] = points[i];
+      expected += points[i];
+    }
+    Box3 box = mesh.getBoundingBox();
+    EXPECT_EQ(memcmp(&box, &expected, sizeof(Box3)), 0)
+        << "box " << box.pmin.x << " " << box.pmin.y << " " << box.pmin.z << " .. " << box.pmax.x
+        << " " << box.pmax.y << " " << box.pmax.z << " for " << points.size() << " points";
+  }
 }
