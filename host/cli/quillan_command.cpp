@@ -177,13 +177,19 @@ CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins
 
   Image16 input;
   if (!ReadPng16(options.inputPath, input, problem)) return FailedOutcome(kExitUsage, problem);
+  long long first = options.oneFrame ? options.frame : 0;
+  long long last = options.oneFrame ? options.frame : options.frameCount - 1;
+  const int inputDepth = input.bitDepth;
+  const std::string tooLarge = TooLarge(options.inputPath, input);
+  // One frame takes the read image over; more keep it to hand each frame a fresh copy.
   MemoryBitmap source;
-  if (!source.Assign(input)) return FailedOutcome(kExitUsage, TooLarge(options.inputPath, input));
+  if (first == last ? !source.Take(input) : !source.Assign(input))
+    return FailedOutcome(kExitUsage, tooLarge);
   MemoryBitmap mask;
   if (!options.maskPath.empty()) {
     Image16 maskImage;
     if (!ReadPng16(options.maskPath, maskImage, problem)) return FailedOutcome(kExitUsage, problem);
-    if (!mask.Assign(maskImage))
+    if (!mask.Take(maskImage))
       return FailedOutcome(kExitUsage, TooLarge(options.maskPath, maskImage));
   }
 
@@ -206,8 +212,6 @@ CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins
   run.SetFrames((int)options.frameCount);
   run.SetMask(options.maskPath.empty() ? nullptr : &mask);
   run.window.SetRecording(false);
-  long long first = options.oneFrame ? options.frame : 0;
-  long long last = options.oneFrame ? options.frame : options.frameCount - 1;
   StagedOutputs outputs;
   std::vector<std::string> inputs = {options.inputPath};
   if (!options.maskPath.empty()) inputs.push_back(options.maskPath);
@@ -220,13 +224,12 @@ CommandOutcome RunQuillanInput(const Arguments& arguments, PluginFolder& plugins
     problem = OutputNamesAnInput(path, inputs);
     if (!problem.empty()) return FailedOutcome(kExitUsage, problem);
     // Video Post hands the filter a freshly rendered image for every frame.
-    if (frame != first && !source.Assign(input))
-      return FailedOutcome(kExitUsage, TooLarge(options.inputPath, input));
+    if (frame != first && !source.Assign(input)) return FailedOutcome(kExitUsage, tooLarge);
     run.SetSource(&source);
     if (!run.RenderFrame((int)frame))
       return FailedOutcome(kExitFailed, WhyTheFilterStopped(frame, options, source, mask));
     std::string temporary = outputs.Add(path, problem);
-    if (temporary.empty() || !WriteFrameFile(temporary, path, source, input.bitDepth, problem))
+    if (temporary.empty() || !WriteFrameFile(temporary, path, source, inputDepth, problem))
       return FailedOutcome(kExitUsage, outputs.InTermsOfOutputs(problem));
     paths.push_back(path);
   }

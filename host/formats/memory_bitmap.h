@@ -17,8 +17,11 @@ class MemoryBitmap : public Bitmap {
   // Makes an image of width x height pixels, all zero. False (and no image) when a side is
   // outside 1..65535 or the memory cannot be had.
   bool Allocate(int width, int height);
-  // Takes the pixels of an image read from a file; false as for Allocate.
+  // Copies the pixels of an image read from a file; false as for Allocate.
   bool Assign(const Image16& image);
+  // Takes the image's samples over without copying them, leaving `image` without samples. False
+  // as for Assign, with `image` as it was.
+  bool Take(Image16& image);
 
   WORD Width() override { return width; }
   WORD Height() override { return height; }
@@ -44,10 +47,15 @@ class MemoryBitmap : public Bitmap {
 
  private:
   bool InRange(int x, int y, int count) const;
+  BMM_Color_64* PixelAt(int x, int y) {
+    return reinterpret_cast<BMM_Color_64*>(&samples[((size_t)y * width + x) * 4]);
+  }
 
   WORD width = 0;
   WORD height = 0;
-  std::vector<BMM_Color_64> pixels;
+  // Four samples a pixel in RGBA order, a BMM_Color_64's layout, so that an image read from a
+  // file can be taken over as it is.
+  std::vector<uint16_t> samples;
   int failReadLine = -1;
   int failGrayLine = -1;
   int failWriteLine = -1;

@@ -296,10 +296,15 @@ PngReadResult InflateRows(const PngLayout& layout, Image16& image, PngReadFailur
   const int channels = ChannelsOf(layout.colorType);
   const size_t pixelBytes = (size_t)channels * layout.bitDepth / 8;
   const size_t rowBytes = (size_t)layout.width * pixelBytes;
+  const size_t lineSamples = (size_t)layout.width * 4;
   std::vector<uint8_t> rows;
+  std::vector<uint16_t> line;
+  // Each line is made in `line`, which stays in the cache, and appended: the image's memory is
+  // written once, not zeroed first.
   try {
-    image.rgba.resize((size_t)layout.width * layout.height * 4);
+    image.rgba.reserve(lineSamples * layout.height);
     rows.assign(2 * (rowBytes + 1), 0);
+    line.resize(lineSamples);
   } catch (const std::bad_alloc&) {
     return PngReadResult::kTooLarge;
   }
@@ -344,11 +349,11 @@ PngReadResult InflateRows(const PngLayout& layout, Image16& image, PngReadFailur
                       "filter type " + std::to_string(current[0]) + " on row " + std::to_string(y));
       break;
     }
-    uint16_t* out = &image.rgba[(size_t)y * layout.width * 4];
     if (layout.bitDepth == 16)
-      ToRgba<16>(current + 1, layout.width, channels, out);
+      ToRgba<16>(current + 1, layout.width, channels, line.data());
     else
-      ToRgba<8>(current + 1, layout.width, channels, out);
+      ToRgba<8>(current + 1, layout.width, channels, line.data());
+    image.rgba.insert(image.rgba.end(), line.begin(), line.end());
     std::swap(current, previous);
   }
   inflateEnd(&stream);

@@ -15,6 +15,9 @@ const int kDeflateLevel = 1;
 const int kDeflateWindowBits = 15;
 const int kDeflateMemoryLevel = 8;
 const size_t kDeflateChunk = 1 << 16;
+// zlib's two-byte header for a 32 KB window and the fastest level, which the image data begins
+// with: the stream is deflated raw and wrapped here (see Encode).
+const uint8_t kZlibHeader[2] = {0x78, 0x01};
 const uint32_t kMaxChunkLength = 0x7FFFFFFF;
 enum Filter { kNone, kSub, kUp, kAverage, kPaeth, kFilterCount };
 
@@ -88,12 +91,13 @@ class RowFilter {
       countWeight[c] = (uint64_t)((double)c * std::log2((double)c) * 1024.0);
   }
 
-  // The row's filter type byte and its filtered bytes into out[0 .. rowBytes].
-  void Apply(const uint8_t* row, const uint8_t* previous, uint8_t* out) {
+  // The row's filter type byte and its filtered bytes into out[0 .. rowBytes]. True for a row
+  // equal to the one above, which gives Up and zeros.
+  bool Apply(const uint8_t* row, const uint8_t* previous, uint8_t* out) {
     if (memcmp(row, previous, rowBytes) == 0) {
       out[0] = (uint8_t)kUp;
       memset(out + 1, 0, rowBytes);
-      return;
+      return true;
     }
     Filter best = kNone;
     uint64_t bestWeight = 0;
@@ -111,6 +115,7 @@ class RowFilter {
     }
     out[0] = (uint8_t)best;
     memcpy(out + 1, &forms[(size_t)best * rowBytes], rowBytes);
+    return false;
   }
 
  private:
@@ -120,7 +125,7 @@ class RowFilter {
   std::vector<uint64_t> countWeight;  // c log2 c for each count c, times 1024
 };
 
-// zlib's stream, ended on every path.
+// zlib's raw deflate stream (no header, no checksum), ended on every path.
 class Deflater {
  public:
   Deflater() { memset(&stream, 0, sizeof(stream)); }
@@ -128,22 +133,30 @@ class Deflater {
     if (started) deflateEnd(&stream);
   }
   bool Start(int strategy) {
-    started = deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits,
+    started = deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -kDeflateWindowBits,
                            kDeflateMemoryLevel, strategy) == Z_OK;
     return started;
   }
-  // Deflates `size` bytes onto `out`; `finish` ends the stream.
-  bool Add(const uint8_t* bytes, size_t size, bool finish, std::vector<uint8_t>& out) {
+  // Forgets the bytes deflated so far, so that what follows refers to none of them.
+  bool Restart() {
+    fed = false;
+    return deflateReset(&stream) == Z_OK;
+  }
+  // Deflates `size` bytes onto `out`. Z_SYNC_FLUSH ends the blocks so far on a byte, none of
+  // them the last; Z_FINISH ends the stream.
+  bool Add(const uint8_t* bytes, size_t size, int flush, std::vector<uint8_t>& out) {
+    if (flush == Z_SYNC_FLUSH && !fed && size == 0) return true;
+    fed = flush == Z_NO_FLUSH;
     stream.next_in = const_cast<Bytef*>(bytes);
     stream.avail_in = (uInt)size;
     uint8_t chunk[kDeflateChunk];
     for (;;) {
       stream.next_out = chunk;
       stream.avail_out = sizeof(chunk);
-      int status = deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH);
+      int status = deflate(&stream, flush);
       if (status == Z_STREAM_ERROR) return false;
       out.insert(out.end(), chunk, chunk + (sizeof(chunk) - stream.avail_out));
-      if (finish ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
+      if (flush == Z_FINISH ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
         return true;
       if (status != Z_OK && status != Z_BUF_ERROR) return false;
     }
@@ -152,6 +165,58 @@ class Deflater {
  private:
   z_stream stream;
   bool started = false;
+  bool fed = false;  // bytes went in since the last flush or restart
+};
+
+// A run of rows equal to the row above, whose filtered rows (Up, then zeros) are all the same:
+// `rows` of them are deflated once, on a stream of their own ended on a byte, and those bytes
+// stand for every `rows` of them in a run. Deflate's blocks follow one another, so the bytes fit
+// anywhere between two flushed parts of the stream, as long as neither refers into the other.
+// A flat fill deflates a few megabytes instead of all its rows, and the file grows by a few
+// dozen bytes a run.
+class RepeatedRows {
+ public:
+  RepeatedRows(size_t rowBytes, int strategy)
+      : stride(rowBytes + 1),
+        rows(kPngRepeatedRunBytes / stride > 0 ? kPngRepeatedRunBytes / stride : 1),
+        strategy(strategy),
+        row(stride, 0) {
+    row[0] = (uint8_t)kUp;
+    rowCheck = adler32(adler32(0L, Z_NULL, 0), row.data(), (uInt)stride);
+  }
+
+  // The filtered row, Up and zeros, and its Adler-32.
+  const uint8_t* Row() const { return row.data(); }
+  uLong RowCheck() const { return rowCheck; }
+
+  // The deflated bytes of `rows` of them (made on the first call; empty without memory), and
+  // their Adler-32.
+  const std::vector<uint8_t>& Deflated() {
+    if (!deflated.empty()) return deflated;
+    Deflater deflater;
+    if (!deflater.Start(strategy)) return deflated;
+    runCheck = adler32(0L, Z_NULL, 0);
+    for (size_t i = 0; i < rows; i++) {
+      if (!deflater.Add(row.data(), stride, Z_NO_FLUSH, deflated)) {
+        deflated.clear();
+        return deflated;
+      }
+      runCheck = adler32_combine(runCheck, rowCheck, (z_off_t)stride);
+    }
+    if (!deflater.Add(nullptr, 0, Z_SYNC_FLUSH, deflated)) deflated.clear();
+    return deflated;
+  }
+  uLong RunCheck() const { return runCheck; }
+
+  const size_t stride;
+  const size_t rows;
+
+ private:
+  const int strategy;
+  std::vector<uint8_t> row;
+  uLong rowCheck = 0;
+  std::vector<uint8_t> deflated;
+  uLong runCheck = 0;
 };
 
 // zlib's strategy for the picture: its run-length matches alone (Z_RLE), or its full search for
@@ -188,7 +253,7 @@ int ChooseStrategy(int height, size_t rowBytes, RowFilter& rowFilter, RowSource&
     Deflater deflater;
     std::vector<uint8_t> compressed;
     if (!deflater.Start(strategies[i]) ||
-        !deflater.Add(sample.data(), sample.size(), true, compressed))
+        !deflater.Add(sample.data(), sample.size(), Z_FINISH, compressed))
       return Z_RLE;
     sizes[i] = compressed.size();
   }
@@ -208,17 +273,45 @@ bool Encode(int width, int height, int bitDepth, int colorType, size_t pixelByte
   try {
     RowFilter rowFilter(rowBytes, pixelBytes);
     const int strategy = ChooseStrategy(height, rowBytes, rowFilter, fillRow);
-    std::vector<uint8_t> rows(2 * rowBytes, 0), filtered(rowBytes + 1), compressed;
+    std::vector<uint8_t> rows(2 * rowBytes, 0), filtered(rowBytes + 1);
+    std::vector<uint8_t> compressed(kZlibHeader, kZlibHeader + sizeof(kZlibHeader));
+    uLong check = adler32(0L, Z_NULL, 0);
     uint8_t* row = rows.data();
     uint8_t* previous = rows.data() + rowBytes;  // zeros: the row above the first
     Deflater deflater;
     if (!deflater.Start(strategy)) return false;
+    RepeatedRows repeated(rowBytes, strategy);
+    size_t waiting = 0;  // rows equal to the one above, not yet deflated
+    // The waiting rows one by one, a run too short for the deflated run's bytes.
+    auto addWaiting = [&] {
+      for (; waiting > 0; waiting--) {
+        if (!deflater.Add(repeated.Row(), repeated.stride, Z_NO_FLUSH, compressed)) return false;
+        check = adler32_combine(check, repeated.RowCheck(), (z_off_t)repeated.stride);
+      }
+      return true;
+    };
     for (int y = 0; y < height; y++) {
       fillRow(y, row);
-      rowFilter.Apply(row, previous, filtered.data());
-      if (!deflater.Add(filtered.data(), rowBytes + 1, y == height - 1, compressed)) return false;
+      const bool same = rowFilter.Apply(row, previous, filtered.data());
       std::swap(row, previous);
+      if (same) {
+        if (++waiting < repeated.rows) continue;
+        const std::vector<uint8_t>& run = repeated.Deflated();
+        if (run.empty() || !deflater.Add(nullptr, 0, Z_SYNC_FLUSH, compressed) ||
+            !deflater.Restart())
+          return false;
+        compressed.insert(compressed.end(), run.begin(), run.end());
+        check =
+            adler32_combine(check, repeated.RunCheck(), (z_off_t)(repeated.rows * repeated.stride));
+        waiting = 0;
+        continue;
+      }
+      if (!addWaiting() || !deflater.Add(filtered.data(), rowBytes + 1, Z_NO_FLUSH, compressed))
+        return false;
+      check = adler32(check, filtered.data(), (uInt)(rowBytes + 1));
     }
+    if (!addWaiting() || !deflater.Add(nullptr, 0, Z_FINISH, compressed)) return false;
+    PutBigEndian32(compressed, (uint32_t)check);
     uint8_t header[13];
     const uint32_t sides[2] = {(uint32_t)width, (uint32_t)height};
     for (int i = 0; i < 2; i++)

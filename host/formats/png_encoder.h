@@ -6,11 +6,15 @@
 // strips of the picture smaller: its run-length matches for a render, its full search for a
 // drawing of lines. Measured on a 4K frame and on a drawing of 10,000 helpers (make bench), that
 // writes smaller files than ImageMagick and cairo; the smallest sum of the bytes taken as signed
-// with run-length deflate alone left the drawing at 2.4 times cairo's size.
+// with run-length deflate alone left the drawing at 2.4 times cairo's size. Rows equal to the one
+// above are deflated once for each kPngRepeatedRunBytes of a run of them, and the bytes repeated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+const size_t kPngRepeatedRunBytes = 4 << 20;
 
 // `channels` 8-bit samples a pixel (1 grey, 2 grey-alpha, 3 RGB, 4 RGBA), rows top-down and
 // packed. False when the sizes are out of range or memory is short.

@@ -1,6 +1,7 @@
 // The host's bitmap in memory, as Video Post hands it to a filter.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "formats/memory_bitmap.h"
@@ -64,6 +65,73 @@ TEST(MemoryBitmap, EveryGreyOfALongLineIsTheIntegerWeighing) {
       for (int x = 0; x < width; x++)
         ASSERT_EQ(greys[x], expected[y * width + x])
             << "set " << set << ", line " << y << ", pixel " << x;
+    }
+  }
+}
+
+// An image read from a file becomes the bitmap's pixels, copied or taken over, with the
+// counters of a new bitmap. An image whose samples do not fit its sides, or whose sides the
+// host's bitmaps cannot have, is refused and left as it was; sides it cannot have leave the
+// bitmap empty.
+TEST(MemoryBitmap, AnImageCopiedOrTakenBecomesItsPixels) {
+  Image16 image;
+  image.width = 3;
+  image.height = 2;
+  for (uint16_t i = 0; i < 3 * 2 * 4; i++) image.rgba.push_back((uint16_t)(1000 * i + 7));
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take ? "taken" : "copied");
+    MemoryBitmap bitmap;
+    ASSERT_TRUE(bitmap.Allocate(5, 5));
+    BMM_Color_64 pixel = {1, 2, 3, 4};
+    ASSERT_EQ(bitmap.PutPixels(0, 0, 1, &pixel), 1);
+    Image16 given = image;
+    ASSERT_TRUE(take ? bitmap.Take(given) : bitmap.Assign(given));
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.WriteCount(), 0);
+    for (int y = 0; y < 2; y++) {
+      for (int x = 0; x < 3; x++) {
+        const uint16_t* expected = &image.rgba[(size_t)(y * 3 + x) * 4];
+        BMM_Color_64 read = {};
+        ASSERT_EQ(bitmap.GetPixels(x, y, 1, &read), 1);
+        EXPECT_EQ(read.r, expected[0]) << x << ", " << y;
+        EXPECT_EQ(read.g, expected[1]) << x << ", " << y;
+        EXPECT_EQ(read.b, expected[2]) << x << ", " << y;
+        EXPECT_EQ(read.a, expected[3]) << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(bitmap.Pixel(3, 0), nullptr);
+    EXPECT_EQ(bitmap.Pixel(0, 2), nullptr);
+    EXPECT_EQ(given.rgba.empty(), take) << "only a taken image gives its samples up";
+  }
+
+  struct Refused {
+    const char* name;
+    int width, height;
+    size_t samples;
+    bool sidesAllowed;
+  };
+  const Refused refused[] = {
+      {"a sample short", 3, 2, 3 * 2 * 4 - 1, true},
+      {"a pixel over", 3, 2, 3 * 2 * 4 + 4, true},
+      {"no width", 0, 2, 0, false},
+      {"wider than 65535", 65536, 1, 65536 * 4, false},
+  };
+  for (const Refused& row : refused) {
+    for (bool take : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (take ? ", taken" : ", copied"));
+      Image16 bad;
+      bad.width = row.width;
+      bad.height = row.height;
+      bad.rgba.assign(row.samples, 9);
+      MemoryBitmap bitmap;
+      ASSERT_TRUE(bitmap.Allocate(2, 2));
+      EXPECT_FALSE(take ? bitmap.Take(bad) : bitmap.Assign(bad));
+      EXPECT_EQ(bad.rgba.size(), row.samples) << "the image is as it was";
+      if (row.sidesAllowed) continue;
+      EXPECT_EQ(bitmap.Width(), 0);
+      EXPECT_EQ(bitmap.Height(), 0);
+      EXPECT_EQ(bitmap.Line(0), nullptr);
     }
   }
 }

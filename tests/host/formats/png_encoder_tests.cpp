@@ -101,3 +101,72 @@ TEST(PngEncoder, EveryChosenFilterUndoesToThePixels) {
   }
   EXPECT_EQ(filtersSeen, std::set<int>({0, 1, 2, 3, 4}));
 }
+
+// Runs of rows equal to the row above stand for their pixels however they fall against the
+// encoder's run length: one run exactly, one row short of it, two and a row, at the very top
+// (equal to the zeros above the first row) and at the very bottom. zlib's own check of the data
+// (uncompress) passes too.
+TEST(PngEncoder, RunsOfRepeatedRowsUndoToThePixels) {
+  const int width = 4096;
+  const size_t rowBytes = (size_t)width * 8;
+  const int run = (int)(kPngRepeatedRunBytes / (rowBytes + 1));
+  ASSERT_GT(run, 2);
+  struct Stretch {
+    int rows;
+    bool repeated;  // each row equal to the one above, else noise
+  };
+  const Stretch stretches[] = {{run, true},         {1, false}, {run - 1, true},
+                               {2, false},          {1, true},  {1, false},
+                               {2 * run + 1, true}, {1, false}, {run + 3, true}};
+  std::vector<uint16_t> rgba;
+  uint32_t seed = 11;
+  std::vector<uint16_t> line(rowBytes / 2, 0);  // zeros: the row above the first
+  int height = 0;
+  for (const Stretch& stretch : stretches) {
+    for (int i = 0; i < stretch.rows; i++, height++) {
+      if (!stretch.repeated)
+        for (uint16_t& sample : line)
+          sample = (uint16_t)((seed = seed * 1664525u + 1013904223u) >> 16);
+      rgba.insert(rgba.end(), line.begin(), line.end());
+    }
+  }
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(EncodePng16(width, height, rgba.data(), png));
+  Image16 image;
+  PngReadFailure failure;
+  ASSERT_EQ(DecodePng16(png.data(), png.size(), image, failure), PngReadResult::kOk)
+      << failure.detail;
+  ASSERT_EQ(image.height, height);
+  for (int y = 0; y < height; y++)
+    ASSERT_EQ(memcmp(&image.rgba[(size_t)y * width * 4], &rgba[(size_t)y * width * 4], rowBytes), 0)
+        << "row " << y;
+  EXPECT_EQ(FiltersOf(png, rowBytes, height).count(2), 1u) << "the data inflates whole";
+}
+
+// The row after a run must not refer to the bytes before it: in between, the file holds the
+// run's bytes. Row 0, samples of 0 to 3 ending in a 2, filters best as it is (None); after a
+// whole run of it, the next row is 2 more everywhere and filters (Up) to twos alone, which
+// run-length deflate would take as a repeat of that last 2.
+TEST(PngEncoder, TheRowAfterARunStandsOnItsOwn) {
+  const int width = 65535;
+  const int run = (int)(kPngRepeatedRunBytes / (width + 1));
+  const int height = run + 2;
+  std::vector<uint8_t> grey((size_t)width * height);
+  uint32_t seed = 5;
+  for (int x = 0; x < width; x++)
+    grey[x] = x == width - 1 ? 2 : (uint8_t)((seed = seed * 1664525u + 1013904223u) >> 30);
+  for (int y = 1; y < height; y++)
+    for (int x = 0; x < width; x++)
+      grey[(size_t)y * width + x] = (uint8_t)(grey[x] + (y > run ? 2 : 0));
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(EncodePng8(width, height, 1, grey.data(), png));
+  Image16 image;
+  PngReadFailure failure;
+  ASSERT_EQ(DecodePng16(png.data(), png.size(), image, failure), PngReadResult::kOk)
+      << failure.detail;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++)
+      ASSERT_EQ(image.rgba[((size_t)y * width + x) * 4], grey[(size_t)y * width + x] * 257)
+          << x << ", " << y;
+  EXPECT_EQ(FiltersOf(png, width, height), std::set<int>({0, 2})) << "None, then Up";
+}
