@@ -147,7 +147,12 @@ class DravickSplitPlan {
   int slotOfPiece[kFewPieces] = {};
   int vertexRowWords = 0;
   int textureRowWords = 0;
-  std::unique_ptr<uint32_t[]> vertexRows[kFewPieces];   // one row per slot
+  std::unique_ptr<uint32_t[]> vertexRows[kFewPieces];  // one row per slot
+  // While the faces are walked, the slots' vertices are marked a byte each, bit `slot` for each
+  // slot that holds the vertex, and gathered into the rows after the walk: setting a bit of a
+  // row waits on the word's last change, and a face's corners mostly share words with the
+  // corners just marked.
+  std::unique_ptr<uint8_t[]> slotMarks;
   std::unique_ptr<uint32_t[]> textureRows[kFewPieces];  // only when the texture faces do not follow
   // Some texture face names other corners than its face: from the first one on, the rows of
   // texture vertices are marked too.
