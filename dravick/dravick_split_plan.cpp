@@ -12,6 +12,12 @@
 
 #include "material_ids.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <emmintrin.h>
+#define DRAVICK_RUN_CHECK_WITH_SSE2
+#endif
+
 namespace {
 // An array for what is written before it is read: no time goes on zeros.
 template <class Element>
@@ -100,7 +106,8 @@ DravickPlanResult DravickSplitPlan::MarkTexturesFromNowOn(int slotCount) {
 // Whether every corner of faces[first .. end - 1] lies below `limit` and, with texture faces,
 // every texture face names its face's corners. Asked of a run of one ID before it is marked, it
 // lets the walk take the run whole; the answer is gathered without a branch per face.
-bool PlainRun(const Face* faces, const TVFace* textureFaces, int first, int end, uint32_t limit) {
+bool PlainRunOneByOne(const Face* faces, const TVFace* textureFaces, int first, int end,
+                      uint32_t limit) {
   uint32_t beyond = 0;
   uint32_t differ = 0;
   for (int f = first; f < end; f++) {
@@ -112,6 +119,50 @@ bool PlainRun(const Face* faces, const TVFace* textureFaces, int first, int end,
         (Corner(textureFace, 0) ^ a) | (Corner(textureFace, 1) ^ b) | (Corner(textureFace, 2) ^ c);
   }
   return (beyond | differ) == 0;
+}
+
+#ifdef DRAVICK_RUN_CHECK_WITH_SSE2
+bool ProcessorHasSse2() {
+  unsigned int eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (edx & bit_SSE2) != 0;
+}
+
+// Asked once, as the library loads.
+const bool hasSse2 = ProcessorHasSse2();
+
+// PlainRunOneByOne with a face's three corners at once: a face's record loads as its corners and
+// its smoothing groups, a texture face's with the next one's first corner, which are left out.
+// The last texture face of faces[first .. end - 1] is read alone, as it may end the array.
+// Unsigned corners are compared as signed ones with their top bit flipped.
+__attribute__((target("sse2"), force_align_arg_pointer)) bool PlainRunSse2(
+    const Face* faces, const TVFace* textureFaces, int first, int end, uint32_t limit) {
+  if (limit == 0) return false;
+  const __m128i flip = _mm_set1_epi32((int)0x80000000u);
+  const __m128i highest = _mm_set1_epi32((int)((limit - 1) ^ 0x80000000u));
+  __m128i beyond = _mm_setzero_si128();
+  __m128i same = _mm_set1_epi32(-1);
+  const int wholeEnd = textureFaces ? end - 1 : end;
+  for (int f = first; f < wholeEnd; f++) {
+    const __m128i corners = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&faces[f]));
+    beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(corners, flip), highest));
+    if (!textureFaces) continue;
+    const __m128i textureCorners =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&textureFaces[f]));
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(corners, textureCorners));
+  }
+  const int kThreeLanes = 0xfff;  // of _mm_movemask_epi8
+  if ((_mm_movemask_epi8(beyond) & kThreeLanes) != 0) return false;
+  if ((_mm_movemask_epi8(same) & kThreeLanes) != kThreeLanes) return false;
+  return wholeEnd == end || PlainRunOneByOne(faces, textureFaces, wholeEnd, end, limit);
+}
+#endif
+
+bool PlainRun(const Face* faces, const TVFace* textureFaces, int first, int end, uint32_t limit) {
+#ifdef DRAVICK_RUN_CHECK_WITH_SSE2
+  if (hasSse2) return PlainRunSse2(faces, textureFaces, first, end, limit);
+#endif
+  return PlainRunOneByOne(faces, textureFaces, first, end, limit);
 }
 
 // One walk over the faces: checks every face's corners, those of faces beyond the ID set too,

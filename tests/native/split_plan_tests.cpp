@@ -43,6 +43,13 @@ Mesh InRuns(Mesh mesh, const std::vector<std::pair<MtlID, int>>& runs) {
   return mesh;
 }
 
+// The texture face `face` names another texture vertex at its last corner only.
+Mesh WithTheLastTextureCornerMoved(Mesh mesh, int face) {
+  DWORD& corner = mesh.tvFace[face].t[2];
+  corner = (corner + 1) % (DWORD)mesh.numTVerts;
+  return mesh;
+}
+
 Mesh WithoutTextures(Mesh mesh) {
   mesh.setNumTVFaces(0);
   mesh.setNumTVerts(0);
@@ -61,6 +68,8 @@ TEST(SplitPlan, PiecesEqualThePlainSplit) {
   const Mesh meshes[] = {
       InRuns(ScatteredMesh(2000, 3000, {0}), runs),
       WithoutTextures(InRuns(ScatteredMesh(2000, 3000, {0}), runs)),
+      WithTheLastTextureCornerMoved(
+          WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), runs)), 100),
       WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), manyRuns)),
       WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), runs)),
       WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), runs), 1900),
