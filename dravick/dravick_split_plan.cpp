@@ -279,8 +279,8 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
     if (!vertexRows[slot]) return DravickPlanResult::kOutOfMemory;
     PackMarks(slotMarks.get(), slot, vertexRowWords, vertexRows[slot].get());
   }
-  slotMarks.reset();
   for (int slot = 0; !few && slot < kFewPieces; slot++) textureRows[slot].reset();
+  if (!few) slotMarks.reset();
   texturesFollowFaces = hasTextureFaces && !texturesDiverge;
   return NumberPieces(facesOfId.get(), slotOfId);
 }
@@ -318,10 +318,14 @@ DravickPlanResult DravickSplitPlan::NumberPieces(const int* facesOfId, const uin
 DravickPlanResult DravickSplitPlan::MakeRoom(int longestPiece) {
   int larger = source.vertexCount > source.textureVertexCount ? source.vertexCount
                                                               : source.textureVertexCount;
-  // The rows number every vertex of a kind; the texture vertices are numbered after the faces.
-  if (fewPieces)
-    return RoomForIndices((uint32_t)larger) ? DravickPlanResult::kOk
-                                            : DravickPlanResult::kOutOfMemory;
+  if (fewPieces) {
+    blockStart = Unset<uint32_t>((size_t)(vertexRowWords >> (kBlockShift - 5)) + 1);
+    if (!blockStart) return DravickPlanResult::kOutOfMemory;
+    if (!texturesDiverge) return DravickPlanResult::kOk;
+    // The texture vertices are numbered after the faces, in the indices.
+    return RoomForIndices((uint32_t)source.textureVertexCount) ? DravickPlanResult::kOk
+                                                               : DravickPlanResult::kOutOfMemory;
+  }
   marks = Zeroed<uint32_t>(RowWords(larger));
   summary = Zeroed<uint32_t>(RowWords(RowWords(larger)));
   // A piece lists no more vertices than its corners, nor than there are.
@@ -478,6 +482,42 @@ void DravickSplitPlan::NumberFromRow(const uint32_t* row, int rowWords, const Po
   }
 }
 
+// As NumberFromRow, into the blocks' starts and the vertices' places.
+void DravickSplitPlan::NumberInBlocks(const uint32_t* row, int rowWords, const Point3* from,
+                                      Point3* to, const Point3* followingFrom,
+                                      Point3* followingTo) {
+  uint8_t* place = slotMarks.get();
+  uint32_t* start = blockStart.get();
+  const int kWordsPerBlock = 1 << (kBlockShift - 5);
+  uint32_t next = 0;
+  for (int word = 0; word < rowWords; word++) {
+    if (word % kWordsPerBlock == 0) start[word / kWordsPerBlock] = next;
+    const uint32_t first = start[word / kWordsPerBlock];
+    for (uint32_t bits = row[word]; bits != 0; bits &= bits - 1) {
+      uint32_t v = (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+      place[v] = (uint8_t)(next - first);
+      to[next] = from[v];
+      if (followingFrom) followingTo[next] = followingFrom[v];
+      next++;
+    }
+  }
+}
+
+// As Renumber, through the blocks' starts and the vertices' places.
+void DravickSplitPlan::RenumberInBlocks(Face* faces, int faceCount, TVFace* followingFaces) const {
+  const uint8_t* place = slotMarks.get();
+  const uint32_t* start = blockStart.get();
+  for (int k = 0; k < faceCount; k++) {
+    Face& face = faces[k];
+    for (int corner = 0; corner < 3; corner++) {
+      const uint32_t v = face.v[corner];
+      face.v[corner] = start[v >> kBlockShift] + place[v];
+    }
+    if (!followingFaces) continue;
+    for (int corner = 0; corner < 3; corner++) followingFaces[k].t[corner] = face.v[corner];
+  }
+}
+
 void DravickSplitPlan::NumberFromList(const VertexList& list, const Point3* from, Point3* to,
                                       const Point3* followingFrom, Point3* followingTo) {
   uint32_t* index = indexInPiece.get();
@@ -513,9 +553,9 @@ void DravickSplitPlan::FillPiece(int piece, const Piece& arrays) {
   const int faceCount = pieceFaceCount[piece];
   if (fewPieces) {
     int slot = slotOfPiece[piece];
-    NumberFromRow(vertexRows[slot].get(), vertexRowWords, source.positions, arrays.positions,
-                  followingFrom, followingTo);
-    Renumber(arrays.faces, faceCount, 0, followingFaces);
+    NumberInBlocks(vertexRows[slot].get(), vertexRowWords, source.positions, arrays.positions,
+                   followingFrom, followingTo);
+    RenumberInBlocks(arrays.faces, faceCount, followingFaces);
     if (!texturesDiverge) return;
     NumberFromRow(textureRows[slot].get(), textureRowWords, source.textureVertices,
                   arrays.textureVertices, nullptr, nullptr);
