@@ -12,6 +12,12 @@
 
 #include "material_ids.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <emmintrin.h>
+#define DRAVICK_RUN_CHECK_WITH_SSE2
+#endif
+
 namespace {
 // An array for what is written before it is read: no time goes on zeros.
 template <class Element>
@@ -32,6 +38,21 @@ void SetCorner(TVFace& face, int corner, uint32_t index) { face.t[corner] = inde
 // 32-bit words: the plug-in is a 32-bit program, where a 64-bit word takes two of everything.
 int RowWords(int bitCount) { return bitCount / 32 + 1; }
 void Mark(uint32_t* row, uint32_t bit) { row[bit / 32] |= 1u << (bit % 32); }
+
+// Gathers bit `slot` of every byte, 32 bytes to a word, into a row: four bytes' bits gather
+// into four bits of one product, none of whose terms overlap.
+void PackMarks(const uint8_t* bytes, int slot, int rowWords, uint32_t* row) {
+  for (int word = 0; word < rowWords; word++) {
+    uint32_t bits = 0;
+    for (int quad = 0; quad < 8; quad++) {
+      uint32_t four;
+      memcpy(&four, bytes + word * 32 + quad * 4, sizeof(four));
+      four = four >> slot & 0x01010101u;
+      bits |= ((four * 0x01020408u) >> 24 & 0xf) << (quad * 4);
+    }
+    row[word] = bits;
+  }
+}
 
 int MarkCount(const uint32_t* row, int rowWords) {
   int count = 0;
@@ -63,8 +84,8 @@ bool DravickSourceOf(const Mesh& mesh, DravickSourceArrays& source) {
 }
 
 DravickPlanResult DravickSplitPlan::StartRows(int slot, bool withTextures) {
-  vertexRows[slot] = Zeroed<uint32_t>(vertexRowWords);
-  if (!vertexRows[slot]) return DravickPlanResult::kOutOfMemory;
+  if (!slotMarks) slotMarks = Zeroed<uint8_t>((size_t)vertexRowWords * 32);
+  if (!slotMarks) return DravickPlanResult::kOutOfMemory;
   if (!withTextures) return DravickPlanResult::kOk;
   textureRows[slot] = Zeroed<uint32_t>(textureRowWords);
   return textureRows[slot] ? DravickPlanResult::kOk : DravickPlanResult::kOutOfMemory;
@@ -77,14 +98,81 @@ DravickPlanResult DravickSplitPlan::MarkTexturesFromNowOn(int slotCount) {
   for (int slot = 0; slot < slotCount; slot++) {
     textureRows[slot] = Zeroed<uint32_t>(textureRowWords);
     if (!textureRows[slot]) return DravickPlanResult::kOutOfMemory;
-    memcpy(textureRows[slot].get(), vertexRows[slot].get(), sharedWords * sizeof(uint32_t));
+    PackMarks(slotMarks.get(), slot, sharedWords, textureRows[slot].get());
   }
   return DravickPlanResult::kOk;
+}
+
+// Whether every corner of faces[first .. end - 1] lies below `limit` and, with texture faces,
+// every texture face names its face's corners. Asked of a run of one ID before it is marked, it
+// lets the walk take the run whole; the answer is gathered without a branch per face.
+bool PlainRunOneByOne(const Face* faces, const TVFace* textureFaces, int first, int end,
+                      uint32_t limit) {
+  uint32_t beyond = 0;
+  uint32_t differ = 0;
+  for (int f = first; f < end; f++) {
+    const uint32_t a = Corner(faces[f], 0), b = Corner(faces[f], 1), c = Corner(faces[f], 2);
+    beyond |= (uint32_t)(a >= limit) | (uint32_t)(b >= limit) | (uint32_t)(c >= limit);
+    if (!textureFaces) continue;
+    const TVFace& textureFace = textureFaces[f];
+    differ |=
+        (Corner(textureFace, 0) ^ a) | (Corner(textureFace, 1) ^ b) | (Corner(textureFace, 2) ^ c);
+  }
+  return (beyond | differ) == 0;
+}
+
+#ifdef DRAVICK_RUN_CHECK_WITH_SSE2
+bool ProcessorHasSse2() {
+  unsigned int eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (edx & bit_SSE2) != 0;
+}
+
+// Asked once, as the library loads.
+const bool hasSse2 = ProcessorHasSse2();
+
+// PlainRunOneByOne with a face's three corners at once: a face's record loads as its corners and
+// its smoothing groups, a texture face's with the next one's first corner, which are left out.
+// The last texture face of faces[first .. end - 1] is read alone, as it may end the array.
+// Unsigned corners are compared as signed ones with their top bit flipped.
+__attribute__((target("sse2"), force_align_arg_pointer)) bool PlainRunSse2(
+    const Face* faces, const TVFace* textureFaces, int first, int end, uint32_t limit) {
+  if (limit == 0) return false;
+  const __m128i flip = _mm_set1_epi32((int)0x80000000u);
+  const __m128i highest = _mm_set1_epi32((int)((limit - 1) ^ 0x80000000u));
+  __m128i beyond = _mm_setzero_si128();
+  __m128i same = _mm_set1_epi32(-1);
+  const int wholeEnd = textureFaces ? end - 1 : end;
+  for (int f = first; f < wholeEnd; f++) {
+    const __m128i corners = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&faces[f]));
+    beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(corners, flip), highest));
+    if (!textureFaces) continue;
+    const __m128i textureCorners =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&textureFaces[f]));
+    same = _mm_and_si128(same, _mm_cmpeq_epi32(corners, textureCorners));
+  }
+  const int kThreeLanes = 0xfff;  // of _mm_movemask_epi8
+  if ((_mm_movemask_epi8(beyond) & kThreeLanes) != 0) return false;
+  if ((_mm_movemask_epi8(same) & kThreeLanes) != kThreeLanes) return false;
+  return wholeEnd == end || PlainRunOneByOne(faces, textureFaces, wholeEnd, end, limit);
+}
+#endif
+
+bool PlainRun(const Face* faces, const TVFace* textureFaces, int first, int end, uint32_t limit) {
+#ifdef DRAVICK_RUN_CHECK_WITH_SSE2
+  if (hasSse2) return PlainRunSse2(faces, textureFaces, first, end, limit);
+#endif
+  return PlainRunOneByOne(faces, textureFaces, first, end, limit);
 }
 
 // One walk over the faces: checks every face's corners, those of faces beyond the ID set too,
 // counts each ID's faces, and while there are no more IDs than a few, gives each ID a slot in the
 // order they come and marks the face's corners in its slot's rows.
+//
+// The faces come in runs of one ID: a run short enough to stay in the cache is checked first as
+// a whole, then counted and marked without asking each face its ID again. A run that fails the
+// check, and every run once texture faces have named other corners, is walked face by face,
+// which finds the first face at fault.
 DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
   std::unique_ptr<int[]> facesOfId = Zeroed<int>(kMaxMaterialIds);
   uint8_t slotOfId[kMaxMaterialIds];
@@ -94,65 +182,105 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
   textureRowWords = RowWords(source.textureVertexCount);
   const uint32_t vertexLimit = (uint32_t)source.vertexCount;
   const uint32_t textureLimit = (uint32_t)source.textureVertexCount;
-  // The walk keeps its state in locals, the rows' pointers too: as members they would be read
+  // The walk keeps its state in locals, the marks' pointers too: as members they would be read
   // again around every mark, the compiler being unable to tell them from the marks.
   bool few = true;
   bool diverge = false;
-  uint32_t* rows[kFewPieces] = {};
+  uint8_t* vertexMarks = nullptr;
   uint32_t* textureRowOf[kFewPieces] = {};
   int slotCount = 0;
   const TVFace* textureFaces = hasTextureFaces ? source.textureFaces : nullptr;
-  for (int f = 0; f < source.faceCount; f++) {
-    const Face& face = source.faces[f];
-    const uint32_t a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
-    if ((a >= vertexLimit) | (b >= vertexLimit) | (c >= vertexLimit))
-      return DravickPlanResult::kInconsistentMesh;
-    if (textureFaces) {
-      const TVFace& textureFace = textureFaces[f];
-      const uint32_t ta = Corner(textureFace, 0), tb = Corner(textureFace, 1),
-                     tc = Corner(textureFace, 2);
-      if ((ta >= textureLimit) | (tb >= textureLimit) | (tc >= textureLimit))
+  // Corners that every kind of vertex has.
+  const uint32_t plainLimit =
+      textureFaces && textureLimit < vertexLimit ? textureLimit : vertexLimit;
+  // The next slot, for `id`, which comes for the first time.
+  auto startSlot = [&](int id) {
+    if (StartRows(slotCount, diverge) != DravickPlanResult::kOk)
+      return DravickPlanResult::kOutOfMemory;
+    vertexMarks = slotMarks.get();
+    textureRowOf[slotCount] = textureRows[slotCount].get();
+    slotOfId[id] = (uint8_t)slotCount++;
+    return DravickPlanResult::kOk;
+  };
+  const Face* faces = source.faces;
+  const int kRunFaces = 512;  // 16 KB of records with their texture faces
+  int runEnd;
+  for (int run = 0; run < source.faceCount; run = runEnd) {
+    const MtlID runId = faces[run].getMatID();
+    runEnd = run + 1;
+    while (runEnd < source.faceCount && runEnd - run < kRunFaces &&
+           faces[runEnd].getMatID() == runId)
+      runEnd++;
+    if (!diverge && PlainRun(faces, textureFaces, run, runEnd, plainLimit)) {
+      if (runId >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
+      facesOfId[runId] += runEnd - run;
+      if (!few) continue;
+      int slot = slotOfId[runId];
+      if (slot == kNoSlot) {
+        if (slotCount == kFewPieces) {
+          few = false;  // the pieces' vertices are marked as they are prepared
+          continue;
+        }
+        if (startSlot(runId) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
+        slot = slotOfId[runId];
+      }
+      const uint8_t bit = (uint8_t)(1u << slot);
+      for (int f = run; f < runEnd; f++) {
+        vertexMarks[Corner(faces[f], 0)] |= bit;
+        vertexMarks[Corner(faces[f], 1)] |= bit;
+        vertexMarks[Corner(faces[f], 2)] |= bit;
+      }
+      continue;
+    }
+    for (int f = run; f < runEnd; f++) {
+      const Face& face = source.faces[f];
+      const uint32_t a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
+      if ((a >= vertexLimit) | (b >= vertexLimit) | (c >= vertexLimit))
         return DravickPlanResult::kInconsistentMesh;
-      if (!diverge && ((ta ^ a) | (tb ^ b) | (tc ^ c)) != 0) {
-        if (few && MarkTexturesFromNowOn(slotCount) != DravickPlanResult::kOk)
-          return DravickPlanResult::kOutOfMemory;
-        diverge = true;
-        for (int slot = 0; slot < slotCount; slot++) textureRowOf[slot] = textureRows[slot].get();
+      if (textureFaces) {
+        const TVFace& textureFace = textureFaces[f];
+        const uint32_t ta = Corner(textureFace, 0), tb = Corner(textureFace, 1),
+                       tc = Corner(textureFace, 2);
+        if ((ta >= textureLimit) | (tb >= textureLimit) | (tc >= textureLimit))
+          return DravickPlanResult::kInconsistentMesh;
+        if (!diverge && ((ta ^ a) | (tb ^ b) | (tc ^ c)) != 0) {
+          if (few && MarkTexturesFromNowOn(slotCount) != DravickPlanResult::kOk)
+            return DravickPlanResult::kOutOfMemory;
+          diverge = true;
+          for (int slot = 0; slot < slotCount; slot++) textureRowOf[slot] = textureRows[slot].get();
+        }
       }
-    }
-    int id = face.getMatID();
-    if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
-    facesOfId[id]++;
-    if (!few) continue;
-    int slot = slotOfId[id];
-    if (slot == kNoSlot) {
-      if (slotCount == kFewPieces) {
-        few = false;  // the pieces' vertices are marked as they are prepared
-        continue;
+      int id = face.getMatID();
+      if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
+      facesOfId[id]++;
+      if (!few) continue;
+      int slot = slotOfId[id];
+      if (slot == kNoSlot) {
+        if (slotCount == kFewPieces) {
+          few = false;  // the pieces' vertices are marked as they are prepared
+          continue;
+        }
+        if (startSlot(id) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
+        slot = slotOfId[id];
       }
-      if (StartRows(slotCount, diverge) != DravickPlanResult::kOk)
-        return DravickPlanResult::kOutOfMemory;
-      rows[slotCount] = vertexRows[slotCount].get();
-      textureRowOf[slotCount] = textureRows[slotCount].get();
-      slot = slotCount++;
-      slotOfId[id] = (uint8_t)slot;
+      const uint8_t bit = (uint8_t)(1u << slot);
+      vertexMarks[a] |= bit;
+      vertexMarks[b] |= bit;
+      vertexMarks[c] |= bit;
+      if (!diverge) continue;
+      uint32_t* textureRow = textureRowOf[slot];
+      for (int corner = 0; corner < 3; corner++) Mark(textureRow, Corner(textureFaces[f], corner));
     }
-    uint32_t* row = rows[slot];
-    Mark(row, a);
-    Mark(row, b);
-    Mark(row, c);
-    if (!diverge) continue;
-    uint32_t* textureRow = textureRowOf[slot];
-    for (int corner = 0; corner < 3; corner++) Mark(textureRow, Corner(textureFaces[f], corner));
   }
   fewPieces = few;
   texturesDiverge = diverge;
-  if (!fewPieces) {
-    for (int slot = 0; slot < kFewPieces; slot++) {
-      vertexRows[slot].reset();
-      textureRows[slot].reset();
-    }
+  for (int slot = 0; few && slot < slotCount; slot++) {
+    vertexRows[slot] = Unset<uint32_t>(vertexRowWords);
+    if (!vertexRows[slot]) return DravickPlanResult::kOutOfMemory;
+    PackMarks(slotMarks.get(), slot, vertexRowWords, vertexRows[slot].get());
   }
+  for (int slot = 0; !few && slot < kFewPieces; slot++) textureRows[slot].reset();
+  if (!few) slotMarks.reset();
   texturesFollowFaces = hasTextureFaces && !texturesDiverge;
   return NumberPieces(facesOfId.get(), slotOfId);
 }
@@ -190,10 +318,14 @@ DravickPlanResult DravickSplitPlan::NumberPieces(const int* facesOfId, const uin
 DravickPlanResult DravickSplitPlan::MakeRoom(int longestPiece) {
   int larger = source.vertexCount > source.textureVertexCount ? source.vertexCount
                                                               : source.textureVertexCount;
-  // The rows number every vertex of a kind; the texture vertices are numbered after the faces.
-  if (fewPieces)
-    return RoomForIndices((uint32_t)larger) ? DravickPlanResult::kOk
-                                            : DravickPlanResult::kOutOfMemory;
+  if (fewPieces) {
+    blockStart = Unset<uint32_t>((size_t)(vertexRowWords >> (kBlockShift - 5)) + 1);
+    if (!blockStart) return DravickPlanResult::kOutOfMemory;
+    if (!texturesDiverge) return DravickPlanResult::kOk;
+    // The texture vertices are numbered after the faces, in the indices.
+    return RoomForIndices((uint32_t)source.textureVertexCount) ? DravickPlanResult::kOk
+                                                               : DravickPlanResult::kOutOfMemory;
+  }
   marks = Zeroed<uint32_t>(RowWords(larger));
   summary = Zeroed<uint32_t>(RowWords(RowWords(larger)));
   // A piece lists no more vertices than its corners, nor than there are.
@@ -350,6 +482,42 @@ void DravickSplitPlan::NumberFromRow(const uint32_t* row, int rowWords, const Po
   }
 }
 
+// As NumberFromRow, into the blocks' starts and the vertices' places.
+void DravickSplitPlan::NumberInBlocks(const uint32_t* row, int rowWords, const Point3* from,
+                                      Point3* to, const Point3* followingFrom,
+                                      Point3* followingTo) {
+  uint8_t* place = slotMarks.get();
+  uint32_t* start = blockStart.get();
+  const int kWordsPerBlock = 1 << (kBlockShift - 5);
+  uint32_t next = 0;
+  for (int word = 0; word < rowWords; word++) {
+    if (word % kWordsPerBlock == 0) start[word / kWordsPerBlock] = next;
+    const uint32_t first = start[word / kWordsPerBlock];
+    for (uint32_t bits = row[word]; bits != 0; bits &= bits - 1) {
+      uint32_t v = (uint32_t)word * 32 + (uint32_t)__builtin_ctz(bits);
+      place[v] = (uint8_t)(next - first);
+      to[next] = from[v];
+      if (followingFrom) followingTo[next] = followingFrom[v];
+      next++;
+    }
+  }
+}
+
+// As Renumber, through the blocks' starts and the vertices' places.
+void DravickSplitPlan::RenumberInBlocks(Face* faces, int faceCount, TVFace* followingFaces) const {
+  const uint8_t* place = slotMarks.get();
+  const uint32_t* start = blockStart.get();
+  for (int k = 0; k < faceCount; k++) {
+    Face& face = faces[k];
+    for (int corner = 0; corner < 3; corner++) {
+      const uint32_t v = face.v[corner];
+      face.v[corner] = start[v >> kBlockShift] + place[v];
+    }
+    if (!followingFaces) continue;
+    for (int corner = 0; corner < 3; corner++) followingFaces[k].t[corner] = face.v[corner];
+  }
+}
+
 void DravickSplitPlan::NumberFromList(const VertexList& list, const Point3* from, Point3* to,
                                       const Point3* followingFrom, Point3* followingTo) {
   uint32_t* index = indexInPiece.get();
@@ -385,9 +553,9 @@ void DravickSplitPlan::FillPiece(int piece, const Piece& arrays) {
   const int faceCount = pieceFaceCount[piece];
   if (fewPieces) {
     int slot = slotOfPiece[piece];
-    NumberFromRow(vertexRows[slot].get(), vertexRowWords, source.positions, arrays.positions,
-                  followingFrom, followingTo);
-    Renumber(arrays.faces, faceCount, 0, followingFaces);
+    NumberInBlocks(vertexRows[slot].get(), vertexRowWords, source.positions, arrays.positions,
+                   followingFrom, followingTo);
+    RenumberInBlocks(arrays.faces, faceCount, followingFaces);
     if (!texturesDiverge) return;
     NumberFromRow(textureRows[slot].get(), textureRowWords, source.textureVertices,
                   arrays.textureVertices, nullptr, nullptr);

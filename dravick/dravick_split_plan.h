@@ -120,6 +120,9 @@ class DravickSplitPlan {
   void ListVertices(const Record* records, int recordCount, VertexList& list);
   void NumberFromRow(const uint32_t* row, int rowWords, const Point3* from, Point3* to,
                      const Point3* followingFrom, Point3* followingTo);
+  void NumberInBlocks(const uint32_t* row, int rowWords, const Point3* from, Point3* to,
+                      const Point3* followingFrom, Point3* followingTo);
+  void RenumberInBlocks(Face* faces, int faceCount, TVFace* followingFaces) const;
   void NumberFromList(const VertexList& list, const Point3* from, Point3* to,
                       const Point3* followingFrom, Point3* followingTo);
   template <class Record>
@@ -147,7 +150,18 @@ class DravickSplitPlan {
   int slotOfPiece[kFewPieces] = {};
   int vertexRowWords = 0;
   int textureRowWords = 0;
-  std::unique_ptr<uint32_t[]> vertexRows[kFewPieces];   // one row per slot
+  std::unique_ptr<uint32_t[]> vertexRows[kFewPieces];  // one row per slot
+  // While the faces are walked, the slots' vertices are marked a byte each, bit `slot` for each
+  // slot that holds the vertex, and gathered into the rows after the walk: setting a bit of a
+  // row waits on the word's last change, and a face's corners mostly share words with the
+  // corners just marked.
+  std::unique_ptr<uint8_t[]> slotMarks;
+  // After the walk, a vertex's index in the piece being filled is the index its block of 256
+  // vertices starts at plus its place in the block, a byte in the marks, which the rows no longer
+  // need: a table of whole indices would be four times their size, and new memory to be had page
+  // by page.
+  static const int kBlockShift = 8;  // 256 vertices
+  std::unique_ptr<uint32_t[]> blockStart;
   std::unique_ptr<uint32_t[]> textureRows[kFewPieces];  // only when the texture faces do not follow
   // Some texture face names other corners than its face: from the first one on, the rows of
   // texture vertices are marked too.
@@ -162,7 +176,8 @@ class DravickSplitPlan {
   VertexList textureVertices;  // only with texture faces that do not follow the faces
 
   // Each vertex's index in the piece being filled, by its source index minus the list's lowest;
-  // the texture vertices' in turn, once the faces are filled.
+  // the texture vertices' in turn, once the faces are filled. With a few pieces, the texture
+  // vertices' only, when they are marked apart.
   std::unique_ptr<uint32_t[]> indexInPiece;
   uint32_t indexRoom = 0;
 };

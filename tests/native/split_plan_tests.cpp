@@ -34,20 +34,54 @@ Mesh WithTextureFacesOnTheCorners(Mesh mesh, int oddFace = -1) {
   for (int t = 0; t < mesh.numTVerts; t++) mesh.tVerts[t] = Point3(t * 0.25f, 1.0f - t * 0.5f, 0);
   return mesh;
 }
+// The mesh's faces given IDs in runs, one {ID, length} after the other, as a modeller's faces come.
+Mesh InRuns(Mesh mesh, const std::vector<std::pair<MtlID, int>>& runs) {
+  int f = 0;
+  for (const auto& run : runs)
+    for (int k = 0; k < run.second && f < mesh.numFaces; k++) mesh.faces[f++].setMatID(run.first);
+  EXPECT_EQ(f, mesh.numFaces);
+  return mesh;
+}
+
+// The texture face `face` names another texture vertex at its last corner only.
+Mesh WithTheLastTextureCornerMoved(Mesh mesh, int face) {
+  DWORD& corner = mesh.tvFace[face].t[2];
+  corner = (corner + 1) % (DWORD)mesh.numTVerts;
+  return mesh;
+}
+
+Mesh WithoutTextures(Mesh mesh) {
+  mesh.setNumTVFaces(0);
+  mesh.setNumTVerts(0);
+  return mesh;
+}
 }  // namespace
 
 TEST(SplitPlan, PiecesEqualThePlainSplit) {
   const std::vector<MtlID> fewIds = {0, 3, 4095, 4096};  // marked as the faces are checked
   const std::vector<MtlID> manyIds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 4096};  // as each is prepared
-  const Mesh meshes[] = {ScatteredMesh(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
-                         ScatteredMesh(1500, 1200, {2, 7}),
-                         ScatteredMesh(9000, 4000, {0, 1, 5000}),
-                         ScatteredMesh(300, 500, manyIds),
-                         MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}}),
-                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds)),
-                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds)),
-                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds), 7),
-                         WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds), 499)};
+  // Runs longer than the walk takes at once, and short ones between them.
+  const std::vector<std::pair<MtlID, int>> runs = {{3, 1300}, {0, 2}, {3, 1},  {4096, 600},
+                                                   {0, 700},  {9, 1}, {0, 396}};
+  std::vector<std::pair<MtlID, int>> manyRuns;
+  for (MtlID id = 0; id < 10; id++) manyRuns.push_back({id, 300});
+  const Mesh meshes[] = {
+      InRuns(ScatteredMesh(2000, 3000, {0}), runs),
+      WithoutTextures(InRuns(ScatteredMesh(2000, 3000, {0}), runs)),
+      WithTheLastTextureCornerMoved(
+          WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), runs)), 100),
+      WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), manyRuns)),
+      WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), runs)),
+      WithTextureFacesOnTheCorners(InRuns(ScatteredMesh(2000, 3000, {0}), runs), 1900),
+      ScatteredMesh(200, 600, {0, 1, 3, 255, 4095, 4096, 65535}),
+      ScatteredMesh(1500, 1200, {2, 7}),
+      ScatteredMesh(9000, 4000, {0, 1, 5000}),
+      ScatteredMesh(300, 500, manyIds),
+      MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 1}}),
+      WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds)),
+      WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds)),
+      WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, fewIds), 7),
+      WithTextureFacesOnTheCorners(ScatteredMesh(300, 500, manyIds), 499)};
   for (const Mesh& mesh : meshes) {
     std::vector<ReferencePiece> expected = ReferenceSplit(mesh, "n");
     Plan plan;
@@ -88,7 +122,11 @@ TEST(SplitPlan, RefusesInconsistentMeshes) {
   Mesh cornerBeyondTheSet = MakeMesh(3, {{0, 1, 2, 0}, {0, 1, 9, 5000}});
   Mesh textureAtCount = MakeMesh(3, {{0, 1, 2, 0}, {2, 1, 0, 1}});
   AddTextureFaces(textureAtCount, 3, {{0, 1, 2}, {2, 3, 0}});
-  for (const Mesh* mesh : {&cornerAtCount, &cornerBeyondTheSet, &textureAtCount}) {
+  // Texture faces on the faces' corners, which the texture vertices do not all reach.
+  Mesh textureOnTheCornersAtCount = MakeMesh(4, {{0, 1, 2, 0}, {2, 1, 3, 0}});
+  AddTextureFaces(textureOnTheCornersAtCount, 3, {{0, 1, 2}, {2, 1, 3}});
+  for (const Mesh* mesh :
+       {&cornerAtCount, &cornerBeyondTheSet, &textureAtCount, &textureOnTheCornersAtCount}) {
     Plan plan;
     EXPECT_EQ(plan.Build(SourceOf(*mesh)), DravickPlanResult::kInconsistentMesh);
   }
