@@ -186,6 +186,51 @@ TEST(ObjReader, ANameGetsItsIdAtItsFirstFace) {
   EXPECT_THAT(mesh.materialIds, ElementsAre(0, 1));
 }
 
+TEST(ObjReader, TextureVerticesAfterAnUntexturedFaceAreNotKept) {
+  // The texture is dropped at the plain face; the texture vertices after it are still counted
+  // for the indices that name them, but have nowhere to go.
+  const std::string text =
+      std::string(kTriangle) + "vt 0 0\nf 1/1 2/1 3/1\nf 1 2 3\nvt 1 1\nvt 0 1\nf 1/3 2/2 3/1\n";
+  ObjMeshArrays mesh;
+  ObjReadFailure failure;
+  ASSERT_EQ(Read(text, mesh, failure), ObjReadResult::kOk) << failure.line;
+  EXPECT_FALSE(mesh.textured);
+  EXPECT_TRUE(mesh.textureCoords.empty());
+  EXPECT_TRUE(mesh.textureCorners.empty());
+  EXPECT_THAT(mesh.corners, ElementsAre(0, 1, 2, 0, 1, 2, 0, 1, 2));
+  EXPECT_EQ(Read(std::string(kTriangle) + "f 1 2 3\nf 1/2 2/1 3/1\nvt 0 0\n", mesh, failure),
+            ObjReadResult::kIndexPastEnd)
+      << "a texture index is checked after the texture is dropped too";
+}
+
+// The arrays are sized from the count before the text is read into them, so the count must take
+// every line the reader takes, in every form the reader accepts.
+TEST(CountObjText, CountsWhatTheReaderReads) {
+  const std::string texts[] = {
+      std::string(kTriangle) + "f 1 2 3",
+      "\tv 0 0 0 1 1 1\r\nv 1 0 0\r\n v 0 1 0\r\nvt 0\r\nvt 1 1\r\nvn 0 0 1\r\n"
+      "f 1/1/1 2/2/1 3/1/1\r\n\tf\t-1/-1  -2/-2\t-3/-1 # back\r\n",
+      std::string(kTriangle) +
+          "v 1 1 0\nf 1 2 3 4 3 2 1#seven corners\nfo 1 2 3\nvx 1\n"
+          "vt\t0.5\n# f 1 2 3\nusemtl f\nf 1//1 2//1 3//1\n",
+      // a lone CR is a blank: one vertex line with a word after it, one face of six corners
+      "v 0 0 0\nv 1 0 0\rv 0 1 0\nv 1 1 1\nf 1 2 3\r\r3 2 1\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    ObjMeshArrays mesh;
+    ObjReadFailure failure;
+    ASSERT_EQ(Read(text, mesh, failure), ObjReadResult::kOk) << failure.line;
+    ObjTextCounts counts = CountObjText(text.data(), text.size());
+    EXPECT_EQ(counts.vertices, mesh.VertexCount());
+    EXPECT_EQ(counts.triangles, mesh.TriangleCount());
+    size_t textureVertices = 0;
+    for (size_t i = 0; i < text.size(); i++)
+      if (text.compare(i, 3, "vt ") == 0 || text.compare(i, 3, "vt\t") == 0) textureVertices++;
+    EXPECT_EQ(counts.textureVertices, textureVertices);
+  }
+}
+
 TEST(ObjTriangleCounter, CountsTheSameWhereverTheTextIsCut) {
   const std::string text =
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
