@@ -82,11 +82,11 @@ ObjTextCounts CountObjText(const char* text, size_t size) {
     if (next < end && !IsBlank(*next) && *next != '\n') keyword = nullptr;  // another word
     if (keyword && *keyword == 'f') {
       size_t corners = 0;
-      bool inCorner = false;
+      bool afterBlank = true;
       for (p = next; p < end && *p != '\n' && *p != '#'; p++) {
         bool blank = IsBlank(*p);
-        if (!blank && !inCorner) corners++;
-        inCorner = !blank;
+        corners += (size_t)(afterBlank && !blank);
+        afterBlank = blank;
       }
       if (corners > 2) counts.triangles += corners - 2;
     } else if (keyword && *keyword == 'v') {
