@@ -1,5 +1,7 @@
 #include "formats/obj_reader.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "formats/obj_text_reader.h"
@@ -67,8 +69,61 @@ ObjReadResult ReadObjText(const char* text, size_t size, ObjMeshArrays& mesh,
   return result;
 }
 
+namespace {
+// The count is a fifth of the reading when it goes a byte at a time; sixteen bytes at a time it
+// is a small part. Built with SSE2 (formats/CMakeLists.txt): the host runs on x86-64 machines.
+// 32-bit Windows keeps the stack 4-byte aligned; SSE2 spills need 16.
+#define OBJ_SSE2 __attribute__((force_align_arg_pointer))
+
+// The first '\n' at or after `from`, or `end`.
+OBJ_SSE2 const char* FindNewline(const char* from, const char* end) {
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (; end - from >= 16; from += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    unsigned found = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
+    if (found) return from + __builtin_ctz(found);
+  }
+  while (from < end && *from != '\n') from++;
+  return from;
+}
+
+// Adds to `corners` the runs of bytes between blanks from `from` (which follows a blank) up to
+// the first '\n' or '#', or `end`, and returns where they stop.
+OBJ_SSE2 const char* CountCorners(const char* from, const char* end, size_t& corners) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i hash = _mm_set1_epi8('#');
+  unsigned afterBlank = 1;
+  for (; end - from >= 16; from += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i blanks = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, space),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, carriageReturn)));
+    __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, hash));
+    unsigned blank = (unsigned)_mm_movemask_epi8(blanks);
+    unsigned stop = (unsigned)_mm_movemask_epi8(stops);
+    unsigned starts = ~blank & ((blank << 1) | afterBlank) & 0xFFFFu;
+    if (stop) {
+      unsigned before = (stop & (0u - stop)) - 1;  // the bytes before the first stop
+      corners += (size_t)__builtin_popcount(starts & before);
+      return from + __builtin_ctz(stop);
+    }
+    corners += (size_t)__builtin_popcount(starts);
+    afterBlank = (blank >> 15) & 1;
+  }
+  for (; from < end && *from != '\n' && *from != '#'; from++) {
+    unsigned blank = IsBlank(*from) ? 1 : 0;
+    corners += (size_t)(afterBlank & (blank ^ 1));
+    afterBlank = blank;
+  }
+  return from;
+}
+}  // namespace
+
 // Line by line, as the reader takes them: a keyword after the line's blanks, and a face's
-// corners as the runs of bytes between its blanks, up to the line's end or a comment.
+// corners up to the line's end or a comment.
 ObjTextCounts CountObjText(const char* text, size_t size) {
   ObjTextCounts counts;
   const char* p = text;
@@ -82,12 +137,7 @@ ObjTextCounts CountObjText(const char* text, size_t size) {
     if (next < end && !IsBlank(*next) && *next != '\n') keyword = nullptr;  // another word
     if (keyword && *keyword == 'f') {
       size_t corners = 0;
-      bool afterBlank = true;
-      for (p = next; p < end && *p != '\n' && *p != '#'; p++) {
-        bool blank = IsBlank(*p);
-        corners += (size_t)(afterBlank && !blank);
-        afterBlank = blank;
-      }
+      p = CountCorners(next, end, corners);
       if (corners > 2) counts.triangles += corners - 2;
     } else if (keyword && *keyword == 'v') {
       if (next - keyword == 2)
@@ -95,9 +145,8 @@ ObjTextCounts CountObjText(const char* text, size_t size) {
       else
         counts.vertices++;
     }
-    const char* newline = static_cast<const char*>(memchr(p, '\n', (size_t)(end - p)));
-    if (!newline) break;
-    p = newline + 1;
+    p = FindNewline(p, end);
+    if (p < end) p++;
   }
   return counts;
 }

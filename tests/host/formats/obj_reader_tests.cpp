@@ -231,6 +231,45 @@ TEST(CountObjText, CountsWhatTheReaderReads) {
   }
 }
 
+// The count takes its bytes sixteen at a time: faces of every length, with corners and blanks
+// falling on every place of a block, and comments after them.
+TEST(CountObjText, CountsLongFacesWhereverTheirBlocksFall) {
+  const char* const blanks[] = {" ", "\t", "  ", " \r ", "                 "};
+  const char* const corners[] = {"1", "-2", "40", "3//1", "12/", "-40//-1", "123456789"};
+  std::mt19937 random(26);
+  std::string text;
+  for (int i = 0; i < 40; i++) text += "v 0 0 0\n";
+  text += "v 1 1 1\n";
+  size_t triangles = 0;
+  for (int face = 0; face < 300; face++) {
+    const size_t cornerCount = 3 + random() % 30;
+    text += "f";
+    for (size_t c = 0; c < cornerCount; c++) {
+      text += blanks[random() % 5];
+      std::string corner = corners[random() % 7];
+      if (corner == "123456789") corner = std::to_string(1 + random() % 41);
+      text += corner;
+    }
+    if (random() % 3 == 0) text += blanks[random() % 5];
+    if (random() % 4 == 0) text += "# 1 2 3 4 5 6 7 8";
+    text += random() % 2 ? "\n" : "\r\n";
+    triangles += cornerCount - 2;
+  }
+  text += "f 1 2 3 4 5 6 7 8 9 10";  // no newline: the text ends inside a block
+  triangles += 8;
+  ObjMeshArrays mesh;
+  ObjReadFailure failure;
+  ASSERT_EQ(Read(text, mesh, failure), ObjReadResult::kOk) << failure.line << " " << failure.text;
+  EXPECT_EQ(mesh.TriangleCount(), triangles);
+  EXPECT_EQ(CountObjText(text.data(), text.size()).triangles, triangles);
+  // Texts that end anywhere in the last faces, beside the counter that goes a byte at a time.
+  for (size_t cut = text.size() - 300; cut < text.size(); cut++) {
+    ObjTriangleCounter counter;
+    counter.Add(text.data(), cut);
+    EXPECT_EQ(CountObjText(text.data(), cut).triangles, counter.Count()) << "cut at " << cut;
+  }
+}
+
 TEST(ObjTriangleCounter, CountsTheSameWhereverTheTextIsCut) {
   const std::string text =
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
