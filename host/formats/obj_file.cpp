@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "files/files.h"
 #include "formats/obj_reader.h"
@@ -22,18 +23,20 @@ class MeshTarget {
     if (counts.vertices > (size_t)INT_MAX || counts.textureVertices > (size_t)INT_MAX ||
         counts.triangles > (size_t)INT_MAX)
       return false;
-    if (!mesh.setNumVerts((int)counts.vertices) || !mesh.setNumFaces((int)counts.triangles))
-      return false;
+    // The reader writes every vertex and face once, so none is set to a default first.
+    if (!mesh.setNumVertsAndFacesUnset((int)counts.vertices, (int)counts.triangles)) return false;
     if (counts.textureVertices == 0) return true;
     return mesh.setNumTVerts((int)counts.textureVertices) &&
            mesh.setNumTVFaces((int)counts.triangles);
   }
-  void SetVertex(size_t i, const float xyz[3]) { mesh.verts[i] = Point3(xyz[0], xyz[1], xyz[2]); }
+  void SetVertex(size_t i, const float xyz[3]) {
+    new (&mesh.verts[i]) Point3(xyz[0], xyz[1], xyz[2]);
+  }
   void SetTextureVertex(size_t i, const float uvw[3]) {
     mesh.tVerts[i] = Point3(uvw[0], uvw[1], uvw[2]);
   }
   void SetTriangle(size_t i, uint32_t a, uint32_t b, uint32_t c, uint16_t materialId) {
-    Face& face = mesh.faces[i];
+    Face& face = *new (&mesh.faces[i]) Face();
     face.setVerts(a, b, c);
     face.setMatID(materialId);
   }
