@@ -70,13 +70,11 @@ ObjReadResult ReadObjText(const char* text, size_t size, ObjMeshArrays& mesh,
 }
 
 namespace {
-// The count is a fifth of the reading when it goes a byte at a time; sixteen bytes at a time it
-// is a small part. Built with SSE2 (formats/CMakeLists.txt): the host runs on x86-64 machines.
-// 32-bit Windows keeps the stack 4-byte aligned; SSE2 spills need 16.
-#define OBJ_SSE2 __attribute__((force_align_arg_pointer))
+// A byte at a time the count took a quarter of the reading; sixteen bytes at a time it takes a
+// sixth. Built with SSE2 (formats/CMakeLists.txt): the host runs on x86-64 machines.
 
 // The first '\n' at or after `from`, or `end`.
-OBJ_SSE2 const char* FindNewline(const char* from, const char* end) {
+inline const char* FindNewline(const char* from, const char* end) {
   const __m128i newline = _mm_set1_epi8('\n');
   for (; end - from >= 16; from += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
@@ -89,7 +87,7 @@ OBJ_SSE2 const char* FindNewline(const char* from, const char* end) {
 
 // Adds to `corners` the runs of bytes between blanks from `from` (which follows a blank) up to
 // the first '\n' or '#', or `end`, and returns where they stop.
-OBJ_SSE2 const char* CountCorners(const char* from, const char* end, size_t& corners) {
+inline const char* CountCorners(const char* from, const char* end, size_t& corners) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
@@ -123,8 +121,9 @@ OBJ_SSE2 const char* CountCorners(const char* from, const char* end, size_t& cor
 }  // namespace
 
 // Line by line, as the reader takes them: a keyword after the line's blanks, and a face's
-// corners up to the line's end or a comment.
-ObjTextCounts CountObjText(const char* text, size_t size) {
+// corners up to the line's end or a comment. 32-bit Windows keeps the stack 4-byte aligned; SSE2
+// spills need 16.
+__attribute__((force_align_arg_pointer)) ObjTextCounts CountObjText(const char* text, size_t size) {
   ObjTextCounts counts;
   const char* p = text;
   const char* const end = text + size;
