@@ -1,45 +1,62 @@
 #include "formats/obj_file.h"
 
+#include <climits>
 #include <cmath>
+#include <new>
 
 #include "files/files.h"
 #include "formats/obj_reader.h"
+#include "formats/obj_text_reader.h"
 #include "formats/obj_writer.h"
 
 namespace {
 // The writer hands a Point3 on as its three floats.
 static_assert(sizeof(Point3) == 3 * sizeof(float), "a Point3 is its three floats");
 
-void CopyPoints(const std::vector<float>& xyz, Point3* points, int count) {
-  for (int i = 0; i < count; i++) points[i] = Point3(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
-}
+// The reader's records written straight into the SDK's mesh, sized once for the whole text.
+class MeshTarget {
+ public:
+  MeshTarget(Mesh& mesh, std::vector<std::string>& materialNames)
+      : mesh(mesh), materialNames(materialNames) {}
 
-// Copies the arrays into the mesh, releasing each as soon as it is copied so that the two do not
-// both hold everything.
-bool BuildMesh(ObjMeshArrays& arrays, Mesh& mesh) {
-  const int vertexCount = (int)arrays.VertexCount();
-  const int triangleCount = (int)arrays.TriangleCount();
-  const int textureVertexCount = (int)(arrays.textureCoords.size() / 3);
-  if (!mesh.setNumVerts(vertexCount)) return false;
-  CopyPoints(arrays.positions, mesh.verts, vertexCount);
-  std::vector<float>().swap(arrays.positions);
-  if (!mesh.setNumFaces(triangleCount)) return false;
-  for (int f = 0; f < triangleCount; f++) {
-    const uint32_t* corners = &arrays.corners[(size_t)f * 3];
-    mesh.faces[f].setVerts(corners[0], corners[1], corners[2]);
-    mesh.faces[f].setMatID(arrays.materialIds[f]);
+  bool Allocate(const ObjTextCounts& counts) {
+    if (counts.vertices > (size_t)INT_MAX || counts.textureVertices > (size_t)INT_MAX ||
+        counts.triangles > (size_t)INT_MAX)
+      return false;
+    // The reader writes every vertex and face once, so none is set to a default first.
+    if (!mesh.setNumVertsAndFacesUnset((int)counts.vertices, (int)counts.triangles)) return false;
+    if (counts.textureVertices == 0) return true;
+    return mesh.setNumTVerts((int)counts.textureVertices) &&
+           mesh.setNumTVFaces((int)counts.triangles);
   }
-  std::vector<uint32_t>().swap(arrays.corners);
-  std::vector<uint16_t>().swap(arrays.materialIds);
-  if (!arrays.textured) return true;
-  if (!mesh.setNumTVerts(textureVertexCount) || !mesh.setNumTVFaces(triangleCount)) return false;
-  CopyPoints(arrays.textureCoords, mesh.tVerts, textureVertexCount);
-  for (int f = 0; f < triangleCount; f++) {
-    const uint32_t* corners = &arrays.textureCorners[(size_t)f * 3];
-    mesh.tvFace[f].setTVerts(corners[0], corners[1], corners[2]);
+  void SetVertex(size_t i, const float xyz[3]) {
+    new (&mesh.verts[i]) Point3(xyz[0], xyz[1], xyz[2]);
   }
-  return true;
-}
+  void SetTextureVertex(size_t i, const float uvw[3]) {
+    mesh.tVerts[i] = Point3(uvw[0], uvw[1], uvw[2]);
+  }
+  void SetTriangle(size_t i, uint32_t a, uint32_t b, uint32_t c, uint16_t materialId) {
+    Face& face = *new (&mesh.faces[i]) Face();
+    face.setVerts(a, b, c);
+    face.setMatID(materialId);
+  }
+  void SetTextureTriangle(size_t i, uint32_t a, uint32_t b, uint32_t c) {
+    mesh.tvFace[i].setTVerts(a, b, c);
+  }
+  void DropTexture() {
+    mesh.setNumTVFaces(0);
+    mesh.setNumTVerts(0);
+  }
+  void Clear() {
+    mesh.FreeAll();
+    materialNames.clear();
+  }
+  std::vector<std::string>& MaterialNames() { return materialNames; }
+
+ private:
+  Mesh& mesh;
+  std::vector<std::string>& materialNames;
+};
 
 bool AllFinite(const Point3* points, int count) {
   for (int i = 0; i < count; i++)
@@ -86,31 +103,23 @@ class FileSink : public ObjByteSink {
 }  // namespace
 
 bool ReadObjFile(const std::string& path, ObjMesh& result, std::string& problem) {
-  ObjMeshArrays arrays;
-  {
-    FileContents bytes;
-    FileReadResult read = ReadWholeFile(path, bytes, problem);
-    if (read == FileReadResult::kTooLarge) {
-      ObjTriangleCounter counter;
-      if (!ReadFileInPieces(
-              path, [&](const char* piece, size_t size) { counter.Add(piece, size); }, problem))
-        return false;
-      problem = DescribeTooLargeMesh(path, (long long)counter.Count());
+  FileContents bytes;
+  FileReadResult read = ReadWholeFile(path, bytes, problem);
+  if (read == FileReadResult::kTooLarge) {
+    ObjTriangleCounter counter;
+    if (!ReadFileInPieces(
+            path, [&](const char* piece, size_t size) { counter.Add(piece, size); }, problem))
       return false;
-    }
-    if (read != FileReadResult::kOk) return false;
-    ObjReadFailure failure;
-    ObjReadResult parsed = ReadObjText(bytes.data, bytes.size, arrays, failure);
-    if (parsed != ObjReadResult::kOk) {
-      problem = DescribeObjReadFailure(parsed, failure, path);
-      return false;
-    }
-  }  // the file's bytes go before the mesh is built
-  const size_t triangleCount = arrays.TriangleCount();
-  result.materialNames = arrays.materialNames;
-  if (!BuildMesh(arrays, result.mesh)) {
-    result.mesh.FreeAll();
-    problem = DescribeTooLargeMesh(path, (long long)triangleCount);
+    problem = DescribeTooLargeMesh(path, (long long)counter.Count());
+    return false;
+  }
+  if (read != FileReadResult::kOk) return false;
+  MeshTarget target(result.mesh, result.materialNames);
+  ObjReadFailure failure;
+  bool textured = false;
+  ObjReadResult parsed = ReadObjTextInto(bytes.data, bytes.size, target, failure, textured);
+  if (parsed != ObjReadResult::kOk) {
+    problem = DescribeObjReadFailure(parsed, failure, path);
     return false;
   }
   return true;

@@ -70,9 +70,19 @@ struct ObjReadFailure {
 };
 
 // Reads `size` bytes of OBJ text. On kOk `mesh` holds the mesh; otherwise `failure` says where,
-// and `mesh` is left empty.
+// and `mesh` is left empty. ReadObjTextInto (obj_text_reader.h) reads into other arrays.
 ObjReadResult ReadObjText(const char* text, size_t size, ObjMeshArrays& mesh,
                           ObjReadFailure& failure);
+
+// The records of a text: its vertex and texture-vertex lines, and the triangles its face lines
+// make. Counted without checking them, so that the reader can size its arrays once; for a text
+// the reader takes, they are exactly what it reads.
+struct ObjTextCounts {
+  size_t vertices = 0;
+  size_t textureVertices = 0;
+  size_t triangles = 0;
+};
+ObjTextCounts CountObjText(const char* text, size_t size);
 
 // The triangles that the face lines of a text make, counted without checking or keeping them,
 // piece by piece, for a text too large to read whole.

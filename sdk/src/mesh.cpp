@@ -283,6 +283,32 @@ BOOL Mesh::setNumVCFaces(int count, BOOL keep, int oldCount) {
   return ResizeArray(vcFace, vcFaceCount, count, kept) ? TRUE : FALSE;
 }
 
+BOOL Mesh::setNumVertsAndFacesUnset(int vertexCount, int faceCount) {
+  if (ShouldFail(MESH_SET_NUM_VERTS) || ShouldFail(MESH_SET_NUM_FACES)) return FALSE;
+  if (vertexCount < 0 || faceCount < 0 || verts || faces || tvFace || vcFace) return FALSE;
+  if ((size_t)vertexCount > SIZE_MAX / sizeof(Point3) ||
+      (size_t)faceCount > SIZE_MAX / sizeof(Face))
+    return FALSE;
+  Point3* newVerts = nullptr;
+  Face* newFaces = nullptr;
+  if (vertexCount > 0) newVerts = static_cast<Point3*>(SdkAllocate(vertexCount * sizeof(Point3)));
+  if (faceCount > 0) newFaces = static_cast<Face*>(SdkAllocate(faceCount * sizeof(Face)));
+  if ((vertexCount > 0 && !newVerts) || (faceCount > 0 && !newFaces) ||
+      !vertSel.SetSize(vertexCount) || !faceSel.SetSize(faceCount)) {
+    free(newVerts);
+    free(newFaces);
+    vertSel.SetSize(numVerts);
+    faceSel.SetSize(numFaces);
+    return FALSE;
+  }
+  verts = newVerts;
+  numVerts = vertexCount;
+  faces = newFaces;
+  numFaces = faceCount;
+  DropNormals();
+  return TRUE;
+}
+
 void Mesh::buildNormals() {
   RecordCall("buildNormals", "faces=%d verts=%d", numFaces, numVerts);
   DropNormals();

@@ -70,6 +70,31 @@ TEST(Mesh, AFailedResizeLeavesTheArrayAsItWas) {
   EXPECT_TRUE(mesh.setNumVertCol(10, FALSE)) << "the failure lasts only while it is set";
 }
 
+TEST(Mesh, ArraysLeftUnsetGoOnlyToAnEmptyMesh) {
+  Mesh mesh;
+  EXPECT_FALSE(mesh.setNumVertsAndFacesUnset(-1, 2));
+  EXPECT_FALSE(mesh.setNumVertsAndFacesUnset(4, 0x7FFFFFFF)) << "more than the address space";
+  {
+    ScopedResizeFailure failure(MESH_SET_NUM_FACES);
+    EXPECT_FALSE(mesh.setNumVertsAndFacesUnset(4, 2));
+  }
+  EXPECT_EQ(mesh.verts, nullptr);
+  EXPECT_EQ(mesh.vertSel.GetSize(), 0) << "a refusal changes nothing";
+  ASSERT_TRUE(mesh.setNumVertsAndFacesUnset(4, 2));
+  EXPECT_EQ(mesh.numVerts, 4);
+  EXPECT_EQ(mesh.numFaces, 2);
+  EXPECT_EQ(mesh.vertSel.GetSize(), 4);
+  EXPECT_EQ(mesh.faceSel.GetSize(), 2);
+  ASSERT_NE(mesh.faces, nullptr);
+  Point3* verts = mesh.verts;
+  EXPECT_FALSE(mesh.setNumVertsAndFacesUnset(8, 8)) << "arrays already there";
+  EXPECT_EQ(mesh.verts, verts);
+  EXPECT_EQ(mesh.numFaces, 2);
+  Mesh none;
+  EXPECT_TRUE(none.setNumVertsAndFacesUnset(0, 0));
+  EXPECT_EQ(none.faces, nullptr);
+}
+
 TEST(Mesh, KeepPreservesEntriesAndNewOnesAreDefaults) {
   Mesh mesh = MakeMesh(3, {{0, 1, 2, 7}});
   mesh.faceSel.Set(0);

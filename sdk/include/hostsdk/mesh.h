@@ -103,6 +103,12 @@ class HOSTSDK_API Mesh {
   BOOL setNumVertCol(int count, BOOL keep = FALSE);
   BOOL setNumVCFaces(int count, BOOL keep = FALSE, int oldCount = 0);
   void FreeAll();
+  // The stand-in's own, for a reader that writes every entry itself: gives an empty mesh its
+  // vertex and face arrays, and the selections along, without setting the entries first, so that
+  // none is written twice. Every entry must be written before it is read. FALSE, changing
+  // nothing, when the mesh already has arrays, a count is negative or memory is short; it fails
+  // when setNumVerts or setNumFaces are made to fail.
+  BOOL setNumVertsAndFacesUnset(int vertexCount, int faceCount);
 
   int getNumVerts() const { return numVerts; }
   int getNumFaces() const { return numFaces; }

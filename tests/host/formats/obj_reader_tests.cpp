@@ -186,6 +186,90 @@ TEST(ObjReader, ANameGetsItsIdAtItsFirstFace) {
   EXPECT_THAT(mesh.materialIds, ElementsAre(0, 1));
 }
 
+TEST(ObjReader, TextureVerticesAfterAnUntexturedFaceAreNotKept) {
+  // The texture is dropped at the plain face; the texture vertices after it are still counted
+  // for the indices that name them, but have nowhere to go.
+  const std::string text =
+      std::string(kTriangle) + "vt 0 0\nf 1/1 2/1 3/1\nf 1 2 3\nvt 1 1\nvt 0 1\nf 1/3 2/2 3/1\n";
+  ObjMeshArrays mesh;
+  ObjReadFailure failure;
+  ASSERT_EQ(Read(text, mesh, failure), ObjReadResult::kOk) << failure.line;
+  EXPECT_FALSE(mesh.textured);
+  EXPECT_TRUE(mesh.textureCoords.empty());
+  EXPECT_TRUE(mesh.textureCorners.empty());
+  EXPECT_THAT(mesh.corners, ElementsAre(0, 1, 2, 0, 1, 2, 0, 1, 2));
+  EXPECT_EQ(Read(std::string(kTriangle) + "f 1 2 3\nf 1/2 2/1 3/1\nvt 0 0\n", mesh, failure),
+            ObjReadResult::kIndexPastEnd)
+      << "a texture index is checked after the texture is dropped too";
+}
+
+// The arrays are sized from the count before the text is read into them, so the count must take
+// every line the reader takes, in every form the reader accepts.
+TEST(CountObjText, CountsWhatTheReaderReads) {
+  const std::string texts[] = {
+      std::string(kTriangle) + "f 1 2 3",
+      "\tv 0 0 0 1 1 1\r\nv 1 0 0\r\n v 0 1 0\r\nvt 0\r\nvt 1 1\r\nvn 0 0 1\r\n"
+      "f 1/1/1 2/2/1 3/1/1\r\n\tf\t-1/-1  -2/-2\t-3/-1 # back\r\n",
+      std::string(kTriangle) +
+          "v 1 1 0\nf 1 2 3 4 3 2 1#seven corners\nfo 1 2 3\nvx 1\n"
+          "vt\t0.5\n# f 1 2 3\nusemtl f\nf 1//1 2//1 3//1\n",
+      // a lone CR is a blank: one vertex line with a word after it, one face of six corners
+      "v 0 0 0\nv 1 0 0\rv 0 1 0\nv 1 1 1\nf 1 2 3\r\r3 2 1\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    ObjMeshArrays mesh;
+    ObjReadFailure failure;
+    ASSERT_EQ(Read(text, mesh, failure), ObjReadResult::kOk) << failure.line;
+    ObjTextCounts counts = CountObjText(text.data(), text.size());
+    EXPECT_EQ(counts.vertices, mesh.VertexCount());
+    EXPECT_EQ(counts.triangles, mesh.TriangleCount());
+    size_t textureVertices = 0;
+    for (size_t i = 0; i < text.size(); i++)
+      if (text.compare(i, 3, "vt ") == 0 || text.compare(i, 3, "vt\t") == 0) textureVertices++;
+    EXPECT_EQ(counts.textureVertices, textureVertices);
+  }
+}
+
+// The count takes its bytes sixteen at a time: faces of every length, with corners and blanks
+// falling on every place of a block, and comments after them.
+TEST(CountObjText, CountsLongFacesWhereverTheirBlocksFall) {
+  const char* const blanks[] = {" ", "\t", "  ", " \r ", "                 "};
+  const char* const corners[] = {"1", "-2", "40", "3//1", "12/", "-40//-1", "123456789"};
+  std::mt19937 random(26);
+  std::string text;
+  for (int i = 0; i < 40; i++) text += "v 0 0 0\n";
+  text += "v 1 1 1\n";
+  size_t triangles = 0;
+  for (int face = 0; face < 300; face++) {
+    const size_t cornerCount = 3 + random() % 30;
+    text += "f";
+    for (size_t c = 0; c < cornerCount; c++) {
+      text += blanks[random() % 5];
+      std::string corner = corners[random() % 7];
+      if (corner == "123456789") corner = std::to_string(1 + random() % 41);
+      text += corner;
+    }
+    if (random() % 3 == 0) text += blanks[random() % 5];
+    if (random() % 4 == 0) text += "# 1 2 3 4 5 6 7 8";
+    text += random() % 2 ? "\n" : "\r\n";
+    triangles += cornerCount - 2;
+  }
+  text += "f 1 2 3 4 5 6 7 8 9 10";  // no newline: the text ends inside a block
+  triangles += 8;
+  ObjMeshArrays mesh;
+  ObjReadFailure failure;
+  ASSERT_EQ(Read(text, mesh, failure), ObjReadResult::kOk) << failure.line << " " << failure.text;
+  EXPECT_EQ(mesh.TriangleCount(), triangles);
+  EXPECT_EQ(CountObjText(text.data(), text.size()).triangles, triangles);
+  // Texts that end anywhere in the last faces, beside the counter that goes a byte at a time.
+  for (size_t cut = text.size() - 300; cut < text.size(); cut++) {
+    ObjTriangleCounter counter;
+    counter.Add(text.data(), cut);
+    EXPECT_EQ(CountObjText(text.data(), cut).triangles, counter.Count()) << "cut at " << cut;
+  }
+}
+
 TEST(ObjTriangleCounter, CountsTheSameWhereverTheTextIsCut) {
   const std::string text =
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
