@@ -28,6 +28,20 @@ const FileKindNames& NamesOf(AppFileKind kind) {
   return kKinds[0];
 }
 
+// The system's file dialog, from comdlg32 loaded for the call: linked, comdlg32 would be loaded
+// into every command-line run, about 10 ms of each under Wine, for a dialog it never shows.
+// Loaded from the system folder only, never from the program's own.
+bool ShowFileDialog(OPENFILENAMEW& dialog, bool save) {
+  typedef BOOL(WINAPI * FileDialogFunction)(OPENFILENAMEW*);
+  HMODULE dialogs = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!dialogs) return false;
+  FileDialogFunction show = reinterpret_cast<FileDialogFunction>(reinterpret_cast<void*>(
+      GetProcAddress(dialogs, save ? "GetSaveFileNameW" : "GetOpenFileNameW")));
+  bool chosen = show && show(&dialog);
+  FreeLibrary(dialogs);
+  return chosen;
+}
+
 // The dialogs take and give wide names, so that any file name can be chosen; the host keeps paths
 // as UTF-8 text.
 bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& suggested,
@@ -47,8 +61,7 @@ bool Ask(HWND owner, AppFileKind kind, const char* title, const std::string& sug
   dialog.lpstrDefExt = NamesOf(kind).extension;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                  (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-  if (!chosen) return false;
+  if (!ShowFileDialog(dialog, save)) return false;
   path = Utf8Text(buffer.data());
   return true;
 }

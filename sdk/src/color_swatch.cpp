@@ -59,6 +59,20 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
+// The system's colour picker, from comdlg32 loaded for the call. Linked, comdlg32 would be loaded
+// into every program that loads the SDK, about 10 ms of each command-line run under Wine, for a
+// dialog it never shows. Loaded from the system folder only, never from the program's own.
+bool ChooseSystemColor(CHOOSECOLORA& choice) {
+  typedef BOOL(WINAPI * ChooseColorFunction)(CHOOSECOLORA*);
+  HMODULE dialogs = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!dialogs) return false;
+  ChooseColorFunction choose = reinterpret_cast<ChooseColorFunction>(
+      reinterpret_cast<void*>(GetProcAddress(dialogs, "ChooseColorA")));
+  bool chosen = choose && choose(&choice);
+  FreeLibrary(dialogs);
+  return chosen;
+}
+
 // The picker is owned by the swatch's dialog, and so by its top-level window (the host's main
 // window for a rollup in the command panel). Only a colour that differs from the one shown is a
 // change.
@@ -71,7 +85,7 @@ void PickColor(HWND window, SwatchState& state) {
   choice.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
   choice.lpfnHook = PickerHook;
   choice.lCustData = reinterpret_cast<LPARAM>(&state);
-  if (!ChooseColorA(&choice)) return;
+  if (!ChooseSystemColor(choice)) return;
   // The window may be gone once the modal picker returns.
   SwatchState* current = StateOf(window);
   if (!current || current->color == choice.rgbResult) return;
