@@ -13,8 +13,9 @@
 #include "material_ids.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <cpuid.h>
 #include <emmintrin.h>
+
+#include "hostsdk/processor_features.h"
 #define DRAVICK_RUN_CHECK_WITH_SSE2
 #endif
 
@@ -122,12 +123,6 @@ bool PlainRunOneByOne(const Face* faces, const TVFace* textureFaces, int first, 
 }
 
 #ifdef DRAVICK_RUN_CHECK_WITH_SSE2
-bool ProcessorHasSse2() {
-  unsigned int eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  return (edx & bit_SSE2) != 0;
-}
-
 // Asked once, as the library loads.
 const bool hasSse2 = ProcessorHasSse2();
 

@@ -1,23 +1,14 @@
 #include "quillan_blend.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
+
+#include "hostsdk/processor_features.h"
 
 namespace {
 QuillanBlendSet FindWidestSet() {
-  unsigned eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return QuillanBlendSet::kNone;
-  if ((edx & bit_SSE2) == 0) return QuillanBlendSet::kNone;
-  const unsigned avxAndXsave = bit_AVX | bit_OSXSAVE;
-  if ((ecx & avxAndXsave) != avxAndXsave) return QuillanBlendSet::kSse2;
-  // The system must keep the 256-bit registers' upper halves across thread switches (XCR0 bits 1
-  // and 2), or AVX2 results would be lost on a switch.
-  unsigned xcrLow, xcrHigh;
-  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
-  if ((xcrLow & 6) != 6) return QuillanBlendSet::kSse2;
-  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return QuillanBlendSet::kSse2;
-  return (ebx & bit_AVX2) != 0 ? QuillanBlendSet::kAvx2 : QuillanBlendSet::kSse2;
+  if (!ProcessorHasSse2()) return QuillanBlendSet::kNone;
+  return ProcessorHasAvx2() ? QuillanBlendSet::kAvx2 : QuillanBlendSet::kSse2;
 }
 
 // Asked once, as the library loads: in a virtual machine cpuid can cost as much as a line.

@@ -1,26 +1,13 @@
 #include "formats/gray_line.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
+
+#include "hostsdk/processor_features.h"
 
 // Built with SSE2 (formats/CMakeLists.txt): the host runs on x86-64 machines. AVX2 is asked for.
 namespace {
-GrayLineSet FindWidestSet() {
-  unsigned eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return GrayLineSet::kSse2;
-  const unsigned avxAndXsave = bit_AVX | bit_OSXSAVE;
-  if ((ecx & avxAndXsave) != avxAndXsave) return GrayLineSet::kSse2;
-  // The system must keep the 256-bit registers' upper halves across thread switches (XCR0 bits 1
-  // and 2).
-  unsigned xcrLow, xcrHigh;
-  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
-  if ((xcrLow & 6) != 6) return GrayLineSet::kSse2;
-  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return GrayLineSet::kSse2;
-  return (ebx & bit_AVX2) != 0 ? GrayLineSet::kAvx2 : GrayLineSet::kSse2;
-}
-
-const GrayLineSet widestSet = FindWidestSet();
+const GrayLineSet widestSet = ProcessorHasAvx2() ? GrayLineSet::kAvx2 : GrayLineSet::kSse2;
 
 // The weighted sums of four pixels, one per 32-bit lane: 299 red + 587 green + 114 blue, below
 // 2^26.

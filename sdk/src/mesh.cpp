@@ -1,8 +1,9 @@
 #include "hostsdk/mesh.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <cpuid.h>
 #include <xmmintrin.h>
+
+#include "hostsdk/processor_features.h"
 #define MESH_BOX_WITH_SSE 1
 #endif
 
@@ -67,12 +68,6 @@ bool CopyArray(T*& array, const T* source, int count) {
 }
 
 #ifdef MESH_BOX_WITH_SSE
-bool ProcessorHasSse() {
-  unsigned int eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  return (edx & bit_SSE) != 0;
-}
-
 // Asked once, as the library loads.
 const bool hasSse = ProcessorHasSse();
 
