@@ -188,12 +188,21 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
   // Corners that every kind of vertex has.
   const uint32_t plainLimit =
       textureFaces && textureLimit < vertexLimit ? textureLimit : vertexLimit;
-  // The next slot, for `id`, which comes for the first time.
-  auto startSlot = [&](int id) {
+  // The slot of `id` in `slot`, the next one when the ID comes for the first time. kNoSlot, and
+  // no longer `few`, when every slot is taken: the pieces' vertices are then marked as they are
+  // prepared.
+  auto slotOf = [&](int id, int& slot) {
+    slot = slotOfId[id];
+    if (slot != kNoSlot) return DravickPlanResult::kOk;
+    if (slotCount == kFewPieces) {
+      few = false;
+      return DravickPlanResult::kOk;
+    }
     if (StartRows(slotCount, diverge) != DravickPlanResult::kOk)
       return DravickPlanResult::kOutOfMemory;
     vertexMarks = slotMarks.get();
     textureRowOf[slotCount] = textureRows[slotCount].get();
+    slot = slotCount;
     slotOfId[id] = (uint8_t)slotCount++;
     return DravickPlanResult::kOk;
   };
@@ -210,15 +219,9 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
       if (runId >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
       facesOfId[runId] += runEnd - run;
       if (!few) continue;
-      int slot = slotOfId[runId];
-      if (slot == kNoSlot) {
-        if (slotCount == kFewPieces) {
-          few = false;  // the pieces' vertices are marked as they are prepared
-          continue;
-        }
-        if (startSlot(runId) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
-        slot = slotOfId[runId];
-      }
+      int slot;
+      if (slotOf(runId, slot) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
+      if (slot == kNoSlot) continue;
       const uint8_t bit = (uint8_t)(1u << slot);
       for (int f = run; f < runEnd; f++) {
         vertexMarks[Corner(faces[f], 0)] |= bit;
@@ -249,15 +252,9 @@ DravickPlanResult DravickSplitPlan::GroupFacesByMaterial() {
       if (id >= kMaxMaterialIds) continue;  // beyond the ID set: in no piece
       facesOfId[id]++;
       if (!few) continue;
-      int slot = slotOfId[id];
-      if (slot == kNoSlot) {
-        if (slotCount == kFewPieces) {
-          few = false;  // the pieces' vertices are marked as they are prepared
-          continue;
-        }
-        if (startSlot(id) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
-        slot = slotOfId[id];
-      }
+      int slot;
+      if (slotOf(id, slot) != DravickPlanResult::kOk) return DravickPlanResult::kOutOfMemory;
+      if (slot == kNoSlot) continue;
       const uint8_t bit = (uint8_t)(1u << slot);
       vertexMarks[a] |= bit;
       vertexMarks[b] |= bit;
