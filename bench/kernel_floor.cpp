@@ -1,6 +1,6 @@
-// The kernel's share of `plughost corvane IN.obj OUT.obj` that no change to the host or the
-// plug-ins can remove: what a program pays that does only the command's unavoidable kernel work,
-// and none of its computing. bench/peer_commands times it beside the command.
+// The kernel time of `plughost corvane IN.obj OUT.obj` that no change to the host or the plug-ins
+// can remove: what a program pays that does only the command's unavoidable kernel work, and none
+// of its computing. bench/peer_commands times it beside the command.
 //
 //   kernel_floor IN.obj OUT OUT_BYTES
 //
