@@ -118,6 +118,8 @@ __attribute__((target("avx2"), force_align_arg_pointer)) int BlendAvx2(QuillanPi
   }
   return x;
 }
+
+// Four pixels a turn; returns how many it filled, a multiple of four.
 __attribute__((target("sse2"), force_align_arg_pointer)) int FillSse2(QuillanPixel* line, int width,
                                                                       uint16_t red, uint16_t green,
                                                                       uint16_t blue) {
@@ -178,6 +180,10 @@ QuillanBlendSet QuillanWidestBlendSet() { return QuillanBlendSet::kNone; }
 
 int QuillanBlendPixelsWith(QuillanBlendSet, QuillanPixel*, const uint16_t*, int, uint16_t, uint16_t,
                            uint16_t) {
+  return 0;
+}
+
+int QuillanFillPixelsWith(QuillanBlendSet, QuillanPixel*, int, uint16_t, uint16_t, uint16_t) {
   return 0;
 }
 #endif
