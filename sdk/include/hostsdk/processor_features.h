@@ -7,23 +7,28 @@
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
 
+// The feature bits of cpuid's leaf 1; false, with no bits, where the processor has no such leaf.
+inline bool ProcessorFeatureBits(unsigned& ecx, unsigned& edx) {
+  unsigned eax, ebx;
+  ecx = edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0;
+}
+
 inline bool ProcessorHasSse() {
-  unsigned eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  return (edx & bit_SSE) != 0;
+  unsigned ecx, edx;
+  return ProcessorFeatureBits(ecx, edx) && (edx & bit_SSE) != 0;
 }
 
 inline bool ProcessorHasSse2() {
-  unsigned eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  return (edx & bit_SSE2) != 0;
+  unsigned ecx, edx;
+  return ProcessorFeatureBits(ecx, edx) && (edx & bit_SSE2) != 0;
 }
 
 // AVX2, and a system that keeps the 256-bit registers' upper halves across thread switches
 // (XCR0 bits 1 and 2), without which AVX2 results would be lost on a switch.
 inline bool ProcessorHasAvx2() {
   unsigned eax, ebx, ecx, edx;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  if (!ProcessorFeatureBits(ecx, edx)) return false;
   const unsigned avxAndXsave = bit_AVX | bit_OSXSAVE;
   if ((ecx & avxAndXsave) != avxAndXsave) return false;
   unsigned xcrLow, xcrHigh;
