@@ -7,7 +7,7 @@
 #include "formats/obj_text_reader.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+using obj_text_reader::IsBlank;  // the count and the piece counter take the reader's blanks
 
 // The reader's arrays as plain vectors.
 class ArraysTarget {
